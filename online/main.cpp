@@ -1,0 +1,4 @@
+// The online program's entry point.
+int main() {
+    return 0;
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything (warnings are errors) and runs every test: unit tests,
+# rendering and sound tests, and the whole-program tests under Xvfb.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+kestrane_install_packages
+
+echo "== format"
+mapfile -t sources < <(cd "$KESTRANE_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
+if [ ${#sources[@]} -gt 0 ]; then
+  (cd "$KESTRANE_ROOT" && clang-format --dry-run -Werror "${sources[@]}")
+fi
+
+echo "== build"
+KESTRANE_WERROR=ON kestrane_build
+
+# One private X server for the tests that open windows.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+export DISPLAY=":$display"
+
+echo "== tests"
+cd "$KESTRANE_BUILD"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300

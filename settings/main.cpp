@@ -1,0 +1,4 @@
+// The settings program's entry point.
+int main() {
+    return 0;
+}
