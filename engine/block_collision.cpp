@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -12,6 +13,30 @@ namespace {
 constexpr float BehindAngle = 1.570796f;
 // How far past a segment's crossing of a face plane the inside test looks.
 constexpr float EntryNudge = 0.001f;
+
+// The inside test is the inner loop of every query. acos is monotone, so
+// AngleBetween(d, n) <= BehindAngle holds exactly when the dot product it
+// takes the arc cosine of is at least `cosine`: the smallest double whose arc
+// cosine does not exceed the angle, found once by bisection. `sureSquared`
+// bounds the squared cosine above which the answer cannot depend on the
+// rounding of a normalised direction (see IsBehindFace).
+struct BehindLimits {
+    double cosine;
+    double sureSquared;
+};
+
+const BehindLimits& Limits() {
+    static const BehindLimits limits = [] {
+        double lo = 0.0, hi = 0.001;  // acos(lo) > BehindAngle >= acos(hi)
+        for (;;) {
+            double mid = lo + (hi - lo) / 2;
+            if (mid == lo || mid == hi) break;
+            (std::acos(mid) <= BehindAngle ? hi : lo) = mid;
+        }
+        return BehindLimits{hi, (hi + 2e-7) * (hi + 2e-7)};
+    }();
+    return limits;
+}
 
 float Length(const Vector3& v) {
     return static_cast<float>(std::sqrt(static_cast<double>(v.x) * v.x +
@@ -23,10 +48,28 @@ Vector3 Difference(const Vector3& a, const Vector3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+// Same terms in the same order as AngleBetween.
+double Dot(const Vector3& a, const Vector3& b) {
+    return static_cast<double>(a.z) * b.z + static_cast<double>(a.y) * b.y +
+           static_cast<double>(a.x) * b.x;
+}
+
+// d = Normalize(centre - p); behind when AngleBetween(d, normal) <= BehindAngle.
+//
+// Normalising rounds each component by at most 2^-24 of itself, which moves
+// the dot product by at most 6e-8, well inside the margins below: a
+// direction clearly on one side of the limit is decided without the square
+// root, and only the narrow band around it is normalised and compared as
+// AngleBetween would.
 bool IsBehindFace(const BlockMap& map, int b, int f, const Vector3& p) {
+    const Vector3& n = map.faceNormal[b][f];
     Vector3 d = Difference(map.faceCenter[b][f], p);
+    double dn = Dot(d, n);
+    if (dn <= 0.0) return false;
+    const BehindLimits& limits = Limits();
+    if (dn * dn >= limits.sureSquared * Dot(d, d)) return true;
     Normalize(d);
-    return AngleBetween(d, map.faceNormal[b][f]) <= BehindAngle;
+    return Dot(d, n) >= limits.cosine;
 }
 
 bool IsInsideBlock(const BlockMap& map, int b, const Vector3& p) {
@@ -52,13 +95,24 @@ bool PassesBands(const BlockMap& map, int b, Bands bands) {
 struct Segment {
     Vector3 start, end;
     float length;
+    double farSquared;  // squared distances above this mean longer than length
+    double scale;       // 1 + the largest coordinate magnitude of the ends
     Vector3 nudge;
     bool filtered;  // start and end share their bands: only those blocks
     Bands bands;
 };
 
 Segment MakeSegment(const BlockMap& map, const Vector3& start, const Vector3& end) {
-    Segment s{start, end, Length(Difference(start, end)), Difference(end, start), false, {}};
+    Vector3 along = Difference(end, start);
+    double lengthSquared = Dot(along, along);
+    // The bound holds while lengths round with single precision's relative
+    // error, that is above the denormal range.
+    double farSquared = lengthSquared > 1e-60 ? lengthSquared * (1.0 + 1e-6) : HUGE_VAL;
+    double scale = 1.0;
+    for (float c : {start.x, start.y, start.z, end.x, end.y, end.z}) {
+        scale = std::fmax(scale, 1.0 + std::fabs(c));
+    }
+    Segment s{start, end, Length(along), farSquared, scale, along, false, {}};
     Normalize(s.nudge);
     s.nudge = {s.nudge.x * EntryNudge, s.nudge.y * EntryNudge, s.nudge.z * EntryNudge};
     Bands a = BandsOf(map, start);
@@ -66,6 +120,25 @@ Segment MakeSegment(const BlockMap& map, const Vector3& start, const Vector3& en
     s.filtered = a.x == b.x && a.z == b.z;
     s.bands = a;
     return s;
+}
+
+double PlaneValue(const Plane& p, const Vector3& v) {
+    return static_cast<double>(p.a) * v.x + static_cast<double>(p.b) * v.y +
+           static_cast<double>(p.c) * v.z + p.d;
+}
+
+// True when the segment lies clearly in front of one of block b's face
+// planes. A point inside b is behind every face, so no point of the segment
+// nor 0.001 past either end (where an entry is checked) can be inside b: the
+// segment enters none of its faces. The margin covers the nudge and the
+// rounding of the crossing points and of the planes many times over.
+bool SegmentMissesBlock(const BlockMap& map, const Segment& s, int b) {
+    for (int f = 0; f < BlockFaceCount; f++) {
+        const Plane& p = map.facePlane[b][f];
+        double margin = EntryNudge * 1.01 + 1e-5 * (s.scale + std::fabs(p.d));
+        if (PlaneValue(p, s.start) > margin && PlaneValue(p, s.end) > margin) return true;
+    }
+    return false;
 }
 
 // Where the segment enters block b through face f, with its distance from the
@@ -78,8 +151,14 @@ bool EntersThroughFace(const BlockMap& map, const Segment& s, int b, int f, Vect
         return false;
     }
     hit = {h.x, h.y, h.z};
-    distance = Length(Difference(s.start, hit));
-    if (distance > s.length || Length(Difference(s.end, hit)) > s.length) return false;
+    Vector3 fromStart = Difference(s.start, hit), fromEnd = Difference(s.end, hit);
+    // Most crossings lie far off the segment: squared lengths beyond this
+    // bound round to lengths above len for sure, without the square roots.
+    if (Dot(fromStart, fromStart) > s.farSquared || Dot(fromEnd, fromEnd) > s.farSquared) {
+        return false;
+    }
+    distance = Length(fromStart);
+    if (distance > s.length || Length(fromEnd) > s.length) return false;
     Vector3 ahead{hit.x + s.nudge.x, hit.y + s.nudge.y, hit.z + s.nudge.z};
     return IsInsideBlock(map, b, ahead);
 }
@@ -91,6 +170,7 @@ void ForEachEntry(const BlockMap& map, const Vector3& start, const Vector3& end,
     Segment s = MakeSegment(map, start, end);
     for (int b = 0; b < map.blockCount; b++) {
         if (s.filtered && !PassesBands(map, b, s.bands)) continue;
+        if (SegmentMissesBlock(map, s, b)) continue;
         for (int f = 0; f < BlockFaceCount; f++) {
             Vector3 hit;
             float distance;

@@ -343,4 +343,115 @@ TEST(BandFilter, NeverChangesAnAnswerOnAGeneratedMap) {
     ExpectFilterChangesNothing(*map, 12.0f, 30000);
 }
 
+// The queries as plainly written as they are defined: every block, every
+// face, the angle itself and both lengths. The fast paths of the real
+// queries must agree with these on every input.
+bool PlainInside(const BlockMap& map, int b, const Vector3& p) {
+    for (int f = 0; f < 6; f++) {
+        const Vector3& c = map.faceCenter[b][f];
+        Vector3 d{c.x - p.x, c.y - p.y, c.z - p.z};
+        Normalize(d);
+        if (!(AngleBetween(d, map.faceNormal[b][f]) <= 1.570796f)) return false;
+    }
+    return true;
+}
+
+int PlainIsPointInBlock(const BlockMap& map, const Vector3& p) {
+    for (int b = 0; b < map.blockCount; b++) {
+        if (PlainInside(map, b, p)) return 1;
+    }
+    return 0;
+}
+
+float PlainLength(const Vector3& a, const Vector3& b) {
+    double x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return static_cast<float>(std::sqrt(x * x + y * y + z * z));
+}
+
+int PlainSegmentNearest(const BlockMap& map, const Vector3& s, const Vector3& e, Vector3& hit) {
+    float len = PlainLength(s, e);
+    Vector3 nudge{e.x - s.x, e.y - s.y, e.z - s.z};
+    Normalize(nudge);
+    int best = -1;
+    float bestDistance = 0;
+    for (int b = 0; b < map.blockCount; b++) {
+        for (int f = 0; f < 6; f++) {
+            Float3 h;
+            if (!PlaneIntersectLine(map.facePlane[b][f], {s.x, s.y, s.z}, {e.x, e.y, e.z}, &h)) {
+                continue;
+            }
+            Vector3 hv{h.x, h.y, h.z};
+            float distance = PlainLength(s, hv);
+            if (!(distance <= len && PlainLength(e, hv) <= len)) continue;
+            Vector3 ahead{h.x + nudge.x * 0.001f, h.y + nudge.y * 0.001f, h.z + nudge.z * 0.001f};
+            if (!PlainInside(map, b, ahead)) continue;
+            if (best == -1 || distance < bestDistance) {
+                best = b * 6 + f;
+                bestDistance = distance;
+                hit = hv;
+            }
+        }
+    }
+    return best;
+}
+
+TEST(CollisionQueries, AgreeWithThePlainDefinitionsNearFaces) {
+    auto map = NewBlockMap();
+    Block ramp = BoxBlock({-3, 0, 2, 5, 2, 6});
+    ramp.y[2] = ramp.y[3] = 1;
+    Block skewed = BoxBlock({10, 0, 10, 12, 3, 11});
+    for (int k = 0; k < 4; k++)
+        skewed.x[k] += 7;
+    Block wedge = BoxBlock({-9, 0, -9, -7, 1, -7});
+    wedge.y[2] = wedge.y[3] = 0;
+    SetBlocks(*map, {BoxBlock({0, 0, 0, 1, 1, 1}), BoxBlock({-40, -2, -7, 35, 0, 90}),
+                     BoxBlock({-0.5f, 3, -0.5f, 0.5f, 3.1f, 0.5f}), ramp, skewed, wedge,
+                     BoxBlock({300, 0, 300, 301, 1, 301})});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int inside = 0, hits = 0;
+    for (int i = 0; i < 40000; i++) {
+        // A point on a random face, pushed off it by anything from 1e-8 to 0.1.
+        int b = rng() % map->blockCount, f = rng() % 6;
+        const Block& block = map->blocks[b];
+        // Often on an edge or a corner of the face, where neighbouring faces
+        // and the 0.001 look-ahead meet.
+        auto edgy = [&] { return rng() % 3 == 0 ? static_cast<float>(rng() % 2) : unit(rng); };
+        float a = edgy(), c = edgy();
+        Vector3 q[4];
+        for (int j = 0; j < 4; j++) {
+            int k = BlockFaceCorners[f][j];
+            q[j] = {block.x[k] * 0.1f, block.y[k] * 0.1f, block.z[k] * 0.1f};
+        }
+        auto mix = [&](float p0, float p1, float p2, float p3) {
+            return (p0 * (1 - a) + p1 * a) * (1 - c) + (p3 * (1 - a) + p2 * a) * c;
+        };
+        const Vector3& n = map->faceNormal[b][f];
+        float off = std::pow(10.0f, -8 + 7 * unit(rng)) * (rng() % 2 ? 1 : -1);
+        Vector3 p{mix(q[0].x, q[1].x, q[2].x, q[3].x) + n.x * off,
+                  mix(q[0].y, q[1].y, q[2].y, q[3].y) + n.y * off,
+                  mix(q[0].z, q[1].z, q[2].z, q[3].z) + n.z * off};
+        if (i % 5 == 0) p = map->faceCenter[b][f];
+        int in = PlainIsPointInBlock(*map, p);
+        ASSERT_EQ(IsPointInBlock(*map, p.x, p.y, p.z), in) << p.x << " " << p.y << " " << p.z;
+        inside += in;
+        // Segments ending near that point, from near and far.
+        float reach = std::pow(10.0f, -3 + 4 * unit(rng));
+        Vector3 s{p.x + reach * (unit(rng) - 0.5f), p.y + reach * (unit(rng) - 0.5f),
+                  p.z + reach * (unit(rng) - 0.5f)};
+        Vector3 h1{}, h2{};
+        int expected = PlainSegmentNearest(*map, s, p, h2);
+        ASSERT_EQ(SegmentNearestBlockHit(*map, s, p, &h1), expected);
+        if (expected >= 0) {
+            ASSERT_EQ(h1.x, h2.x);
+            ASSERT_EQ(h1.y, h2.y);
+            ASSERT_EQ(h1.z, h2.z);
+        }
+        ASSERT_EQ(SegmentHitsBlock(*map, s, p), expected >= 0 ? 1 : 0);
+        hits += expected >= 0;
+    }
+    EXPECT_GT(inside, 4000);
+    EXPECT_GT(hits, 4000);
+}
+
 }  // namespace
