@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/glyph_font.h"
+#include "tools/sample_data/maps.h"
 #include "tools/sample_data/models.h"
 #include "tools/sample_data/sounds.h"
 #include "tools/sample_data/textures.h"
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
     }
     const std::string data = argv[1];
     namespace fs = std::filesystem;
-    for (const char* sub : {"", "/sound", "/model", "/model/weapon", "/article", "/sky"}) {
+    for (const char* sub : {"", "/sound", "/model", "/model/weapon", "/article", "/sky", "/tex"}) {
         std::error_code ec;
         fs::create_directories(data + sub, ec);
         if (ec) {
@@ -35,6 +37,20 @@ int main(int argc, char** argv) {
         {"glyph font", WriteGlyphFont(data + "/char.dds", argv[2])},
     };
     int failed = 0;
+    if (!WriteBlockTextures(data + "/tex")) {
+        std::fprintf(stderr, "make_sample_data: writing the block textures failed\n");
+        failed = 1;
+    }
+    for (const SampleMap& map : BuildSampleMaps()) {
+        const std::string folder = data + "/" + map.folder;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (map.layout.blocks.size() > 160 || !WriteBlockData(folder + "/temp.bd1", map.layout)) {
+            std::fprintf(stderr, "make_sample_data: map %s (%zu blocks) cannot be written\n",
+                         map.folder, map.layout.blocks.size());
+            failed = 1;
+        }
+    }
     for (const Step& s : steps) {
         if (!s.ok) {
             std::fprintf(stderr, "make_sample_data: writing the %s failed\n", s.what);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 void ModelBuilder::Quad(const float p[4][3], const UvRect& uv, const float inside[3]) {
     const float uvs[4][2] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
@@ -72,14 +73,30 @@ void ModelBuilder::RotateX(int first, float angle, float py, float pz) {
     }
 }
 
+namespace {
+
+// Four decimals without trailing zeros keep the text files small.
+const char* Num(float value, char* buffer) {
+    std::snprintf(buffer, 24, "%.4f", value);
+    char* end = buffer + std::strlen(buffer) - 1;
+    while (end > buffer && *end == '0')
+        *end-- = '\0';
+    if (*end == '.') *end = '\0';
+    if (std::strcmp(buffer, "-0") == 0) std::strcpy(buffer, "0");
+    return buffer;
+}
+
+}  // namespace
+
 bool WriteXModel(const std::string& path, const ModelBuilder& m) {
+    char a[24], b[24], c[24];
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     std::fprintf(f, "xof 0302txt 0032\n\n");
     std::fprintf(f, "Mesh model {\n  %zu;\n", m.vertices.size());
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const ModelVertex& v = m.vertices[i];
-        std::fprintf(f, "  %.5f;%.5f;%.5f;%s\n", v.x, v.y, v.z,
+        std::fprintf(f, "  %s;%s;%s;%s\n", Num(v.x, a), Num(v.y, b), Num(v.z, c),
                      i + 1 < m.vertices.size() ? "," : ";");
     }
     std::fprintf(f, "  %zu;\n", m.faces.size());
@@ -103,7 +120,7 @@ bool WriteXModel(const std::string& path, const ModelBuilder& m) {
     }
     std::fprintf(f, "  }\n  MeshTextureCoords {\n    %zu;\n", m.vertices.size());
     for (size_t i = 0; i < m.vertices.size(); ++i) {
-        std::fprintf(f, "    %.5f;%.5f;%s\n", m.vertices[i].u, m.vertices[i].v,
+        std::fprintf(f, "    %s;%s;%s\n", Num(m.vertices[i].u, a), Num(m.vertices[i].v, b),
                      i + 1 < m.vertices.size() ? "," : ";");
     }
     std::fprintf(f, "  }\n}\n");
