@@ -288,10 +288,17 @@ TEST_F(SndliteDiskTest, LoadsAndReleasesBeforeInit) {
     EXPECT_GE(mix.RunAt(middle, Level, Level / 100), static_cast<size_t>(Rate / 20));
 }
 
-TEST_F(SndliteDiskTest, RefusesBadSlotsAndFiles) {
+TEST_F(SndliteDiskTest, RefusesBadSlotsAndMalformedFiles) {
     std::string tone = Wav("tone.wav", 5);
     fs::path junk = dir / "junk.wav";
     std::ofstream(junk) << "not a sound";
+    // Cut inside the header, and a data chunk that claims more than is there.
+    std::ifstream in(tone, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::path cut = dir / "cut.wav";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 30);
+    fs::path shortData = dir / "short.wav";
+    std::ofstream(shortData, std::ios::binary) << bytes.substr(0, 100);
     for (int opened = 0; opened < 2; ++opened) {
         SCOPED_TRACE(opened ? "after DSinit" : "before DSinit");
         EXPECT_EQ(library.DSload(tone.c_str(), -1), 0);
@@ -300,6 +307,9 @@ TEST_F(SndliteDiskTest, RefusesBadSlotsAndFiles) {
         EXPECT_EQ(library.DSload((dir / "missing.wav").c_str(), 0), 0);
         EXPECT_EQ(library.DSload(dir.c_str(), 0), 0);
         EXPECT_EQ(library.DSload(junk.c_str(), 0), 0);
+        EXPECT_EQ(library.DSload(cut.c_str(), 0), 0);
+        // Whatever is there may play; reading past the end must not happen.
+        if (library.DSload(shortData.c_str(), 3)) library.DSplay(3, 100, 0);
         EXPECT_EQ(library.DSrelease(-1), 0);
         EXPECT_EQ(library.DSrelease(64), 0);
         EXPECT_EQ(library.DSplay(-1, 100, 0), 0);
