@@ -34,10 +34,9 @@ std::optional<int> PositionalVolume(float dx, float dy, float dz, int volume) {
 }
 
 void PlaySound3D(const SoundLibrary& library, const ConfigData& config, bool onServer,
-                 float cameraX, float cameraY, float cameraZ, float x, float y, float z, int id,
-                 int8_t volume) {
+                 const Vector3& camera, float x, float y, float z, int id, int8_t volume) {
     if (!config.sound || onServer || !library.DSplay) return;
-    std::optional<int> played = PositionalVolume(x - cameraX, y - cameraY, z - cameraZ, volume);
+    std::optional<int> played = PositionalVolume(x - camera.x, y - camera.y, z - camera.z, volume);
     // Both games pass the third argument: the online library ignores it.
     if (played) library.DSplay(id, *played, 0);
 }

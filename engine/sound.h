@@ -9,6 +9,7 @@
 
 #include "data/config_data.h"
 #include "data/sound_table.h"
+#include "engine/vector3.h"
 #include "platform/sound_library.h"
 
 // Taken from the working folder, never searched for.
@@ -34,8 +35,8 @@ void EndSound(SoundLibrary& library, const ConfigData& config);
 // passed through the same formula unchecked (the library clamps).
 std::optional<int> PositionalVolume(float dx, float dy, float dz, int volume);
 
-// Plays sample `id` at (x, y, z) as heard from the camera. Silent when sound
-// does not run (`config.sound` 0) and on the online server (`onServer`).
+// Plays sample `id` at (x, y, z) as heard from the camera at `camera`. Silent
+// when sound does not run (`config.sound` 0) and on the online server
+// (`onServer`).
 void PlaySound3D(const SoundLibrary& library, const ConfigData& config, bool onServer,
-                 float cameraX, float cameraY, float cameraZ, float x, float y, float z, int id,
-                 int8_t volume);
+                 const Vector3& camera, float x, float y, float z, int id, int8_t volume);

@@ -109,20 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{Infinity, 0, 0, 100, Silent}));
 
 TEST_F(SoundTest, PlaySound3DMeasuresFromTheCamera) {
-    PlaySound3D(library, config, false, 5, 1, -3, 5, 1, 7, SoundHyu, 80);
+    PlaySound3D(library, config, false, Vector3{5, 1, -3}, 5, 1, 7, SoundHyu, 80);
     ASSERT_EQ(calls.plays.size(), 1u);
     EXPECT_EQ(calls.plays[0].sample, SoundHyu);
     EXPECT_EQ(calls.plays[0].volume, 56);
     EXPECT_EQ(calls.plays[0].flags, 0);
 
-    PlaySound3D(library, config, false, 5, 1, -3, 5, 1, 30.4f, SoundHyu, 80);
+    PlaySound3D(library, config, false, Vector3{5, 1, -3}, 5, 1, 30.4f, SoundHyu, 80);
     EXPECT_EQ(calls.plays.size(), 1u) << "33.4 units away must be silent";
 }
 
 TEST_F(SoundTest, PlaySound3DIsSilentWithSoundOffAndOnTheServer) {
-    PlaySound3D(library, config, true, 0, 0, 0, 0, 0, 0, SoundBang, 100);
+    PlaySound3D(library, config, true, Vector3{}, 0, 0, 0, SoundBang, 100);
     config.sound = 0;
-    PlaySound3D(library, config, false, 0, 0, 0, 0, 0, 0, SoundBang, 100);
+    PlaySound3D(library, config, false, Vector3{}, 0, 0, 0, SoundBang, 100);
     EXPECT_TRUE(calls.log.empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(SoundTest, StartSoundKeepsTheLowByteOfInitsAnswer) {
         EXPECT_EQ(config.sound, c.sound);
         EXPECT_EQ(calls.loads.size(), c.sound ? static_cast<size_t>(StartupSoundCount) : 0u);
         // From here on the setting decides whether anything plays.
-        PlaySound3D(library, config, false, 0, 0, 0, 0, 0, 0, SoundKa, 100);
+        PlaySound3D(library, config, false, Vector3{}, 0, 0, 0, SoundKa, 100);
         EXPECT_EQ(calls.plays.size(), c.sound ? 1u : 0u);
     }
 }
@@ -176,7 +176,7 @@ TEST_F(SoundTest, EndSoundEndsThenForgetsTheLibrary) {
     EXPECT_EQ(calls.log, std::vector<std::string>{"end"});
     EXPECT_EQ(library.DSplay, nullptr);
     // A sound asked for after shut-down finds no library and plays nothing.
-    PlaySound3D(library, config, false, 0, 0, 0, 0, 0, 0, SoundKa, 100);
+    PlaySound3D(library, config, false, Vector3{}, 0, 0, 0, SoundKa, 100);
     EXPECT_TRUE(calls.plays.empty());
 }
 
@@ -190,7 +190,6 @@ class WorkingFolderTest : public ::testing::Test {
         dir = fs::temp_directory_path() / ("kestrane_sound_folder_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::current_path(dir);
     }
     void TearDown() override {
         fs::current_path(previous);
@@ -199,6 +198,7 @@ class WorkingFolderTest : public ::testing::Test {
 };
 
 TEST_F(WorkingFolderTest, LoadsTheLibraryFromTheWorkingFolder) {
+    fs::current_path(dir);
     SoundLibrary library;
     EXPECT_EQ(LoadSoundLibrary(library, SoundProgram::Online), 0);
     EXPECT_EQ(library.handle, nullptr);
@@ -208,6 +208,19 @@ TEST_F(WorkingFolderTest, LoadsTheLibraryFromTheWorkingFolder) {
     EXPECT_NE(library.DSrelease, nullptr);
     FreeSoundLibrary(library);
     EXPECT_EQ(library.handle, nullptr);
+}
+
+// The run folder's generated sounds are the files start-up asks for, and the
+// real library decodes every one.
+TEST_F(WorkingFolderTest, TheRunFolderHoldsEveryStartupSound) {
+    fs::current_path(KESTRANE_RUN_DIR);
+    SoundLibrary library;
+    ASSERT_EQ(LoadSoundLibrary(library, SoundProgram::Offline), 1);
+    for (int id = 0; id < StartupSoundCount; ++id) {
+        EXPECT_EQ(library.DSload(SoundFiles[id], id), 1) << SoundFiles[id];
+    }
+    library.DSend();
+    FreeSoundLibrary(library);
 }
 
 }  // namespace
