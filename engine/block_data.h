@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/block_vector_temp.h"
+#include "engine/vector_math.h"
 
 constexpr int MaxBlocks = 160;
 constexpr int BlockCornerCount = 8;

@@ -1,18 +1,20 @@
 // bench_collision: how many collision queries per second a full map allows.
 //
-// Generates a 160-block arena (floor, outer walls, pillars, cover and steps in
-// integer file units), then times the point test, both segment queries (short
-// bullet steps and long sight lines) and slides against walls, each over a
-// fixed set of inputs drawn beforehand. Prints queries per second and the
-// cost of one busy frame's worth of queries.
+// Generates a 160-block arena with the sample maps' building pieces (ground,
+// outer walls, pillars, cover walls, stairs and ramps), then times the point test, both segment
+// queries (short bullet steps and long sight lines) and slides against walls, each over a fixed set
+// of inputs drawn beforehand. Prints queries per second and the cost of one busy frame's worth of
+// queries.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/block_collision.h"
 #include "engine/game_random.h"
-#include "tools/sample_data/block_shapes.h"
+#include "tools/sample_data/map_kit.h"
 
 namespace {
 
@@ -27,35 +29,38 @@ struct Rng {
 
 constexpr int Half = 300;  // the arena spans -300..300 file units (60 world units)
 
+// Pillars, cover walls, stairs and ramps on the ground inside the outer walls.
 void BuildArena(BlockMap& map, Rng& rng) {
-    map.blockCount = 0;
-    auto add = [&](float x0, float y0, float z0, float x1, float y1, float z1) {
-        int b = map.blockCount++;
-        map.blocks[b] = BoxBlock(x0, y0, z0, x1, y1, z1, b % BlockTextureCount);
-    };
-    add(-Half, -20, -Half, Half, 0, Half);
-    add(-Half - 20, 0, -Half, -Half, 60, Half);
-    add(Half, 0, -Half, Half + 20, 60, Half);
-    add(-Half, 0, -Half - 20, Half, 60, -Half);
-    add(-Half, 0, Half, Half, 60, Half + 20);
-    while (map.blockCount < MaxBlocks) {
-        int x = rng.Int(-Half + 10, Half - 70), z = rng.Int(-Half + 10, Half - 70);
-        switch (rng.Int(0, 2)) {
-            case 0:  // pillar
-                add(x, 0, z, x + rng.Int(5, 20), rng.Int(30, 60), z + rng.Int(5, 20));
+    MapLayout layout;
+    layout.Arena(Half, Half, 60, 0, 1);
+    while (layout.blocks.size() < MaxBlocks) {
+        float x = rng.Int(-Half + 10, Half - 70), z = rng.Int(-Half + 10, Half - 70);
+        switch (rng.Int(0, 3)) {
+            case 0:
+                layout.Box(x, 0, z, x + rng.Int(5, 20), rng.Int(30, 60), z + rng.Int(5, 20), 2, 2);
                 break;
-            case 1:  // cover wall
-                if (rng.Int(0, 1)) {
-                    add(x, 0, z, x + rng.Int(30, 60), rng.Int(8, 14), z + 10);
-                } else {
-                    add(x, 0, z, x + 10, rng.Int(8, 14), z + rng.Int(30, 60));
-                }
+            case 1:
+                layout.Wall(x, z, x + rng.Int(-60, 60), z + rng.Int(-60, 60), 10, rng.Int(8, 14),
+                            3);
                 break;
-            default:  // a step of three stairs
-                for (int s = 0; s < 3 && map.blockCount < MaxBlocks; s++) {
-                    add(x + s * 10, 0, z, x + 40, 3 * (s + 1), z + 30);
-                }
+            case 2:
+                layout.Stairs(x, z, x + 40, z + 30, 0, 9, 3, rng.Int(0, 1), 4, 5);
+                break;
+            default:
+                layout.Ramp(x, z, x + 60, z + 30, 0, 0, 20, rng.Int(0, 1), 6, 7);
         }
+    }
+    layout.blocks.resize(MaxBlocks);
+    map.blockCount = 0;
+    for (const MapBlock& from : layout.blocks) {
+        Block& to = map.blocks[map.blockCount++];
+        std::copy(std::begin(from.x), std::end(from.x), to.x);
+        std::copy(std::begin(from.y), std::end(from.y), to.y);
+        std::copy(std::begin(from.z), std::end(from.z), to.z);
+        std::copy(std::begin(from.u), std::end(from.u), to.u);
+        std::copy(std::begin(from.v), std::end(from.v), to.v);
+        std::copy(std::begin(from.texture), std::end(from.texture), to.texture);
+        to.reserved = 0;
     }
     ComputeBlockGeometry(map);
 }

@@ -1,59 +1,57 @@
-// Block data writer.
+// .bd1 writer, field by field.
 #include "tools/sample_data/bd1_writer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; i++)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back((v >> (8 * i)) & 0xFF);
 }
-
-void PutFloats(std::vector<uint8_t>& out, const float* values, int count) {
-    for (int i = 0; i < count; i++) {
-        uint32_t bits;
-        std::memcpy(&bits, &values[i], sizeof bits);
-        PutU32(out, bits);
-    }
+void PutF32(std::vector<uint8_t>& out, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    PutU32(out, v);
 }
 
 }  // namespace
 
-bool EncodeBlockFile(const BlockFile& file, std::vector<uint8_t>& out) {
-    out.clear();
-    if (file.blockCount < 0 || file.blockCount > MaxBlocks) return false;
-    for (const char* name : file.textureNames) {
-        std::size_t length = strnlen(name, BlockTextureNameSize);
-        if (length >= static_cast<std::size_t>(BlockTextureNameSize)) {
-            out.clear();
-            return false;
+bool WriteBlockData(const std::string& path, const MapLayout& layout) {
+    if (layout.textureNames.size() > 10 || layout.blocks.size() > 160) return false;
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 10; ++i) {
+        char name[31] = {};
+        if (i < static_cast<int>(layout.textureNames.size())) {
+            const std::string& n = layout.textureNames[i];
+            if (n.size() > 30) return false;
+            std::memcpy(name, n.data(), n.size());
         }
-        out.insert(out.end(), name, name + length);
-        out.insert(out.end(), BlockTextureNameSize - length, 0);
+        out.insert(out.end(), name, name + 31);
     }
-    out.push_back(static_cast<uint8_t>(file.blockCount & 0xFF));
-    out.push_back(static_cast<uint8_t>(file.blockCount >> 8));
-    for (int b = 0; b < file.blockCount; b++) {
-        const Block& block = file.blocks[b];
-        PutFloats(out, block.x, BlockCornerCount);
-        PutFloats(out, block.y, BlockCornerCount);
-        PutFloats(out, block.z, BlockCornerCount);
-        PutFloats(out, block.u, BlockFaceCount * 4);
-        PutFloats(out, block.v, BlockFaceCount * 4);
-        for (int32_t texture : block.texture)
-            PutU32(out, static_cast<uint32_t>(texture));
-        PutU32(out, static_cast<uint32_t>(block.reserved));
+    const uint16_t count = static_cast<uint16_t>(layout.blocks.size());
+    out.push_back(count & 0xFF);
+    out.push_back(count >> 8);
+    for (const MapBlock& b : layout.blocks) {
+        for (float f : b.x)
+            PutF32(out, f);
+        for (float f : b.y)
+            PutF32(out, f);
+        for (float f : b.z)
+            PutF32(out, f);
+        for (float f : b.u)
+            PutF32(out, f);
+        for (float f : b.v)
+            PutF32(out, f);
+        for (int32_t t : b.texture)
+            PutU32(out, static_cast<uint32_t>(t));
+        PutU32(out, 0);  // reserved
     }
-    return true;
-}
-
-bool WriteBlockFile(const char* path, const BlockFile& file) {
-    std::vector<uint8_t> bytes;
-    if (!EncodeBlockFile(file, bytes)) return false;
-    std::FILE* f = std::fopen(path, "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     return std::fclose(f) == 0 && ok;
 }

@@ -1,16 +1,11 @@
-// Writes block data files (.bd1) for the sample data: the exact mirror of the
-// game's reader, little-endian, field by field.
+// Writer of block data files (.bd1): ten texture names of 31 bytes, an i16
+// block count and 316-byte block records, all little-endian.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
-#include "engine/block_data.h"
+#include "tools/sample_data/map_kit.h"
 
-// The file's bytes: the ten names (31 bytes each, zero after the name), the
-// i16 block count, then the records. False, with `out` empty, for what the
-// game would refuse: a count outside 0 to 160 or a name of more than 30
-// characters.
-bool EncodeBlockFile(const BlockFile& file, std::vector<uint8_t>& out);
-// Encodes and writes; false when the file cannot be encoded or written.
-bool WriteBlockFile(const char* path, const BlockFile& file);
+// False when the layout does not fit the format (more than ten names, a name
+// over 30 characters, more than 160 blocks) or the file cannot be written.
+bool WriteBlockData(const std::string& path, const MapLayout& layout);
