@@ -1,11 +1,16 @@
-// Block data: reading the .bd1 file and deriving the geometry the collision
-// queries and the drawing use.
+// Block data: reading the .bd1 file, deriving the geometry the collision
+// queries use, and the textures, vertex buffers and draws of the blocks.
 #include "engine/block_data.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <vector>
+
+#include "engine/file_checksum.h"
+#include "engine/message_box_format.h"
 
 namespace {
 
@@ -45,7 +50,126 @@ Vector3 FaceCorner(const Block& block, int f, int j) {
     return BlockCorner(block, BlockFaceCorners[f][j]);
 }
 
+constexpr int BlockTextureLevels = 4;
+constexpr int VerticesPerFace = 6;
+
 }  // namespace
+
+int LoadBlockData(BlockMap& map, GfxDevice& device, TextureTable& textures, const char* directory,
+                  const char* fileName) {
+    char path[BlockPathSize];
+    // The file is read and checked whole before anything of the current map
+    // changes: bad data leaves the previous map intact, not half replaced.
+    auto file = std::make_unique<BlockFile>();
+    if (!JoinBlockPath(path, directory, fileName) || !ReadBlockFile(path, *file)) {
+        MessageBoxFormat("error", "block data open failed");
+        return 0;
+    }
+    std::memcpy(map.textureNames, file->textureNames, sizeof map.textureNames);
+    map.blockCount = file->blockCount;
+    std::memcpy(map.blocks, file->blocks, sizeof(Block) * file->blockCount);
+    LoadBlockTextures(map, device, textures, directory);
+    BuildBlockGeometry(map, device);
+    map.mapChecksum = ComputeMapChecksum(path, directory, map.textureNames);
+    return 1;
+}
+
+void LoadBlockTextures(const BlockMap& map, GfxDevice& device, TextureTable& textures,
+                       const char* directory) {
+    for (int t = 0; t < BlockTextureCount; t++) {
+        // An empty name names the directory itself, which loads nothing.
+        char path[BlockPathSize];
+        if (JoinBlockPath(path, directory, map.textureNames[t])) {
+            LoadTextureSlot(textures, device, TexBlock0 + t, path, BlockTextureLevels);
+        } else {
+            ReleaseTextureSlot(textures, device, TexBlock0 + t);
+        }
+    }
+}
+
+uint16_t ComputeMapChecksum(const char* blockPath, const char* directory,
+                            const char (&names)[BlockTextureCount][BlockTextureNameSize]) {
+    uint16_t sum = FileChecksum(blockPath);
+    for (const char* name : names) {
+        char path[BlockPathSize];
+        // A path too long to build names no file, as a missing one.
+        if (name[0] != 0 && JoinBlockPath(path, directory, name)) sum += FileSampleSum(path);
+    }
+    return sum;
+}
+
+int FillBlockVertices(const BlockMap& map, int texture, BlockVertex* out) {
+    int n = 0;
+    for (int b = 0; b < map.blockCount; b++) {
+        const Block& block = map.blocks[b];
+        for (int f = 0; f < BlockFaceCount; f++) {
+            if (block.texture[f] != texture) continue;
+            uint32_t g = FaceGreyLevel(map.faceNormal[b][f]);
+            uint32_t color = 0xFF000000u | g << 16 | g << 8 | g;
+            // Drawing corner j is the face's corner 3 - j: the two triangles
+            // (0, 1, 2) and (0, 2, 3) then face the way the normal points.
+            BlockVertex corner[4];
+            for (int j = 0; j < 4; j++) {
+                int k = BlockFaceCorners[f][3 - j];
+                corner[j] = {block.x[k], block.y[k],         block.z[k],
+                             color,      block.u[f * 4 + j], block.v[f * 4 + j]};
+            }
+            for (int j : {0, 1, 2, 0, 2, 3})
+                out[n++] = corner[j];
+        }
+    }
+    return n;
+}
+
+void BuildBlockGeometry(BlockMap& map, GfxDevice& device) {
+    ComputeBlockGeometry(map);
+    for (int t = 0; t < BlockTextureCount; t++) {
+        if (map.vertexBuffers[t]) device.ReleaseVertexBuffer(map.vertexBuffers[t]);
+        map.vertexBuffers[t] = nullptr;
+        int count = 0;
+        for (int b = 0; b < map.blockCount; b++) {
+            for (int32_t texture : map.blocks[b].texture)
+                count += texture == t;
+        }
+        map.faceCountByTexture[t] = count;
+        if (count == 0) continue;
+        uint32_t size = static_cast<uint32_t>(count * VerticesPerFace * sizeof(BlockVertex));
+        GfxVertexBuffer* buffer = device.CreateVertexBuffer(size, FormatXyzDiffuseTex1);
+        if (!buffer) continue;
+        std::vector<BlockVertex> vertices(static_cast<std::size_t>(count) * VerticesPerFace);
+        FillBlockVertices(map, t, vertices.data());
+        uint8_t* bytes = device.LockVertexBuffer(buffer);
+        if (!bytes) {
+            device.ReleaseVertexBuffer(buffer);
+            continue;
+        }
+        std::memcpy(bytes, vertices.data(), size);
+        device.UnlockVertexBuffer(buffer);
+        map.vertexBuffers[t] = buffer;
+    }
+}
+
+void DrawBlocks(const BlockMap& map, GfxDevice& device, const TextureTable& textures) {
+    // The buffers hold file units.
+    device.SetTransform(TransformWorld,
+                        MatrixMultiply(MatrixScaling(FileToWorld, FileToWorld, FileToWorld),
+                                       MatrixTranslation(0, 0, 0)));
+    for (int t = 0; t < BlockTextureCount; t++) {
+        if (!map.vertexBuffers[t]) continue;
+        device.SetTexture(textures.slot[TexBlock0 + t]);
+        device.SetVertexBuffer(map.vertexBuffers[t], sizeof(BlockVertex));
+        device.DrawBuffer(PrimitiveTriangleList, 0,
+                          static_cast<uint32_t>(2 * map.faceCountByTexture[t]));
+    }
+}
+
+void ReleaseBlockResources(BlockMap& map, GfxDevice& device, TextureTable& textures) {
+    for (int t = 0; t < BlockTextureCount; t++) {
+        ReleaseTextureSlot(textures, device, TexBlock0 + t);
+        if (map.vertexBuffers[t]) device.ReleaseVertexBuffer(map.vertexBuffers[t]);
+        map.vertexBuffers[t] = nullptr;
+    }
+}
 
 bool DecodeBlockFile(const uint8_t* bytes, std::size_t size, BlockFile& out) {
     if (size < BlockHeaderSize) return false;

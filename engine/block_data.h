@@ -1,7 +1,8 @@
 // BlockMap: a map's solid geometry, at most 160 convex eight-cornered blocks
 // read from the map's block data file (.bd1), and what is derived from them
 // at load: face normals, centres and planes, the coarse band filter that the
-// collision queries use, and the 16-bit map checksum of the map token.
+// collision queries use, one vertex buffer per block texture, and the 16-bit
+// map checksum of the map token. The block textures are texture slots 0-9.
 //
 // Units: corners are in file units; world units are file units x 0.1. Face
 // centres, planes and band thresholds are in world units; normals have unit
@@ -11,8 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/block_vector_temp.h"
+#include "engine/texture_table.h"
 #include "engine/vector_math.h"
+#include "platform/gfx_device.h"
+#include "platform/matrix.h"
 
 constexpr int MaxBlocks = 160;
 constexpr int BlockCornerCount = 8;
@@ -75,6 +78,9 @@ struct BlockMap {
     float bandThresholdZ = 0.0f;
 
     int32_t faceCountByTexture[BlockTextureCount] = {};
+    // Six vertices per face of that texture number; null when no face uses
+    // it (or the buffer could not be made: those faces are not drawn).
+    GfxVertexBuffer* vertexBuffers[BlockTextureCount] = {};
 
     // Per block and object id, the face that last separated the object's
     // probe point from the block (see FindBlockContaining). Lives as long as
@@ -83,6 +89,37 @@ struct BlockMap {
 
     uint16_t mapChecksum = 0;
 };
+
+// Reads directory + fileName (directory with its trailing separator) and
+// builds the map: texture slots 0-9, geometry, vertex buffers, checksum.
+// Returns 1. When the file cannot be opened or read, holds bad data, or the
+// path is longer than 99 characters, shows "block data open failed" (caption
+// "error") and returns 0; the map is then left exactly as it was. The caller
+// ends the program after the frame, as for any missing map file.
+// Run ReleaseBlockResources first.
+int LoadBlockData(BlockMap& map, GfxDevice& device, TextureTable& textures, const char* directory,
+                  const char* fileName);
+// Texture slots 0-9 from directory + each name, 4 mip levels; a name that
+// cannot be loaded leaves its slot empty (its faces are drawn untextured).
+void LoadBlockTextures(const BlockMap& map, GfxDevice& device, TextureTable& textures,
+                       const char* directory);
+// ComputeBlockGeometry, then the vertex buffer of each texture number.
+void BuildBlockGeometry(BlockMap& map, GfxDevice& device);
+// The map's blocks, at most one draw per texture number. Expects the block
+// vertex format and the frame's render states to be set.
+void DrawBlocks(const BlockMap& map, GfxDevice& device, const TextureTable& textures);
+// Empties texture slots 0-9 and releases the vertex buffers.
+void ReleaseBlockResources(BlockMap& map, GfxDevice& device, TextureTable& textures);
+
+// FileChecksum of the block file plus FileSampleSum of every named texture
+// file, modulo 65536.
+uint16_t ComputeMapChecksum(const char* blockPath, const char* directory,
+                            const char (&names)[BlockTextureCount][BlockTextureNameSize]);
+
+// The six vertices of each face with that texture number, in block and face
+// order, into out (6 * faceCountByTexture[texture] entries). Returns the
+// number of vertices written.
+int FillBlockVertices(const BlockMap& map, int texture, BlockVertex* out);
 
 // Decodes a block data file's bytes (the first `size` bytes of the file, or
 // all of them). False for bad data: fewer bytes than the header, a name

@@ -17,46 +17,6 @@
 
 namespace {
 
-// One block, box 0..10 file units, written out by hand so that a layout
-// mistake shared by a writer and the reader still shows. Name 0 "t.bmp" at
-// offset 0, name 9 "z" at offset 279, count 1 at offset 310.
-std::vector<uint8_t> UnitBoxFile() {
-    std::vector<uint8_t> bytes(310, 0x00);
-    const uint8_t name0[] = {0x74, 0x2E, 0x62, 0x6D, 0x70};  // "t.bmp"
-    std::memcpy(bytes.data(), name0, sizeof name0);
-    bytes[279] = 0x7A;  // "z"
-    const std::vector<uint8_t> rest = {
-        0x01, 0x00,  // block count
-        // x of corners 0-7: 0, 10, 10, 0, 0, 10, 10, 0
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00,
-        0x00, 0x00,
-        // y: 10, 10, 10, 10, 0, 0, 0, 0
-        0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20,
-        0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00,
-        // z: 0, 0, 10, 10, 0, 0, 10, 10
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x20,
-        0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00,
-        0x20, 0x41};
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    // u: 0.25 first, then 23 x 1.0; v: 23 x 2.0, then 0.75 last.
-    const uint8_t quarter[] = {0x00, 0x00, 0x80, 0x3E}, one[] = {0x00, 0x00, 0x80, 0x3F};
-    const uint8_t two[] = {0x00, 0x00, 0x00, 0x40}, threeQuarters[] = {0x00, 0x00, 0x40, 0x3F};
-    bytes.insert(bytes.end(), quarter, quarter + 4);
-    for (int i = 0; i < 23; i++)
-        bytes.insert(bytes.end(), one, one + 4);
-    for (int i = 0; i < 23; i++)
-        bytes.insert(bytes.end(), two, two + 4);
-    bytes.insert(bytes.end(), threeQuarters, threeQuarters + 4);
-    const std::vector<uint8_t> tail = {
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // textures 0-2
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00,  // 0, 0, 12
-        0xEF, 0xBE, 0xAD, 0xDE};                                                 // reserved
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return bytes;
-}
-
 TEST(BlockFile, UnitBoxBytesDecodeFieldByField) {
     std::vector<uint8_t> bytes = UnitBoxFile();
     ASSERT_EQ(bytes.size(), 628u);
@@ -82,17 +42,6 @@ TEST(BlockFile, UnitBoxBytesDecodeFieldByField) {
     for (int f = 0; f < 6; f++)
         EXPECT_EQ(b.texture[f], textures[f]) << f;
     EXPECT_EQ(b.reserved, static_cast<int32_t>(0xDEADBEEF));
-}
-
-// A file of `count` and `records` copies of the unit box's record.
-std::vector<uint8_t> FileWithCount(int16_t count, int records) {
-    std::vector<uint8_t> box = UnitBoxFile();
-    std::vector<uint8_t> bytes(box.begin(), box.begin() + 310);
-    bytes.push_back(static_cast<uint8_t>(count & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((count >> 8) & 0xFF));
-    for (int i = 0; i < records; i++)
-        bytes.insert(bytes.end(), box.begin() + 312, box.end());
-    return bytes;
 }
 
 TEST(BlockFile, CountsUpToTheTable) {
@@ -299,6 +248,164 @@ TEST(BlockGeometry, MasksSpanTheBandsOfTheCorners) {
     EXPECT_EQ(map->bandMaskX[0], 0x06);  // -t (band 1) to +t (band 2)
     EXPECT_EQ(map->bandMaskZ[0], 0x0C);  // 20 and 30 against 25: bands 2 and 3
     EXPECT_EQ(map->bandMaskZ[1], 0x03);  // -30 and -20: bands 0 and 1
+}
+
+// A 4 x 2 24-bit BMP written out by hand: 78 bytes, first byte 'B' (66), the
+// middle one (offset 39) 0x0B, the last 0x27.
+std::vector<uint8_t> SmallBmp() {
+    std::vector<uint8_t> bytes = {0x42, 0x4D, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36,
+                                  0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,
+                                  0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x18, 0x00, 0x00, 0x00, 0x13, 0x0B, 0x00, 0x00, 0x13, 0x0B,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    for (uint8_t b = 0x10; b < 0x28; b++)
+        bytes.push_back(b);
+    return bytes;
+}
+
+// Loading on the null device, which keeps every resource on the CPU.
+class BlockMapLoad : public BlockFileOnDisk {
+  protected:
+    GfxDevice* device = CreateNullDevice();
+    TextureTable textures;
+    std::unique_ptr<BlockMap> map = NewBlockMap();
+    std::string directory;
+    void SetUp() override {
+        BlockFileOnDisk::SetUp();
+        directory = dir.string() + "/";
+        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
+    }
+    void TearDown() override {
+        ReleaseBlockResources(*map, *device, textures);
+        DestroyDevice(device);
+        BlockFileOnDisk::TearDown();
+    }
+    // LoadBlockData's result and the boxes it showed.
+    int Load(const char* name, std::string* boxes = nullptr) {
+        ReleaseBlockResources(*map, *device, textures);
+        ::testing::internal::CaptureStderr();
+        int result = LoadBlockData(*map, *device, textures, directory.c_str(), name);
+        std::string shown = ::testing::internal::GetCapturedStderr();
+        if (boxes) *boxes = shown;
+        return result;
+    }
+};
+
+TEST_F(BlockMapLoad, UnitBoxBuildsTexturesBuffersAndChecksum) {
+    Write("temp.bd1", UnitBoxFile());
+    Write("t.bmp", SmallBmp());
+    std::string boxes;
+    ASSERT_EQ(Load("temp.bd1", &boxes), 1);
+    EXPECT_EQ(boxes, "");
+    EXPECT_EQ(map->blockCount, 1);
+    EXPECT_STREQ(map->textureNames[0], "t.bmp");
+    // "t.bmp" loads; the empty names (the folder itself) and the missing "z" do not.
+    ASSERT_NE(textures.slot[0], nullptr);
+    EXPECT_EQ(textures.slot[0]->width, 4);
+    for (int t = 1; t < 10; t++)
+        EXPECT_EQ(textures.slot[t], nullptr) << t;
+
+    // Five faces use texture 0; face 5 uses 12, which is never drawn.
+    EXPECT_EQ(map->faceCountByTexture[0], 5);
+    ASSERT_NE(map->vertexBuffers[0], nullptr);
+    EXPECT_EQ(map->vertexBuffers[0]->bytes.size(), 5u * 144u);
+    for (int t = 1; t < 10; t++)
+        EXPECT_EQ(map->vertexBuffers[t], nullptr) << t;
+    // Face 0 comes first: drawing corners 3, 2, 1 and 3, 1, 0, grey 233,
+    // texture coordinates u[0..3] and v[0..3].
+    BlockVertex v[6];
+    std::memcpy(v, map->vertexBuffers[0]->bytes.data(), sizeof v);
+    const int corners[6] = {3, 2, 1, 3, 1, 0};
+    const int js[6] = {0, 1, 2, 0, 2, 3};
+    const Block& b = map->blocks[0];
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(v[i].x, b.x[corners[i]]) << i;
+        EXPECT_EQ(v[i].y, b.y[corners[i]]) << i;
+        EXPECT_EQ(v[i].z, b.z[corners[i]]) << i;
+        EXPECT_EQ(v[i].color, 0xFFE9E9E9u) << i;
+        EXPECT_EQ(v[i].u, js[i] == 0 ? 0.25f : 1.0f) << i;
+        EXPECT_EQ(v[i].v, 2.0f) << i;
+    }
+    // FileChecksum of the 628 bytes (65292) + 'B' + 0x0B + 0x27 of t.bmp;
+    // the missing "z" adds nothing.
+    EXPECT_EQ(map->mapChecksum, 65408);
+}
+
+TEST_F(BlockMapLoad, ChecksumSeesFirstMiddleAndLastTextureBytesOnly) {
+    Write("temp.bd1", UnitBoxFile());
+    Write("t.bmp", SmallBmp());
+    ASSERT_EQ(Load("temp.bd1"), 1);
+    uint16_t base = map->mapChecksum;
+    for (std::size_t at : {std::size_t{0}, std::size_t{39}, std::size_t{77}, std::size_t{50}}) {
+        std::vector<uint8_t> changed = SmallBmp();
+        changed[at] ^= 0x01;
+        Write("t.bmp", changed);
+        ASSERT_EQ(Load("temp.bd1"), 1);
+        if (at == 50) {
+            EXPECT_EQ(map->mapChecksum, base) << at;
+        } else {
+            EXPECT_NE(map->mapChecksum, base) << at;
+        }
+    }
+}
+
+TEST_F(BlockMapLoad, EmptyMapHasNoBuffers) {
+    Write("empty.bd1", FileWithCount(0, 0));
+    ASSERT_EQ(Load("empty.bd1"), 1);
+    EXPECT_EQ(map->blockCount, 0);
+    for (int t = 0; t < 10; t++)
+        EXPECT_EQ(map->vertexBuffers[t], nullptr);
+    uint64_t draws = device->DrawCallCount();
+    DrawBlocks(*map, *device, textures);
+    EXPECT_EQ(device->DrawCallCount(), draws);
+}
+
+TEST_F(BlockMapLoad, MalformedOrMissingFilesLeaveThePreviousMapWhole) {
+    std::vector<uint8_t> good = FileWithCount(3, 3);
+    Write("good.bd1", good);
+    ASSERT_EQ(Load("good.bd1"), 1);
+    auto before = NewBlockMap();
+    *before = *map;
+    std::vector<uint8_t> unterminated = UnitBoxFile();
+    std::memset(unterminated.data() + 62, 'a', 31);
+    Write("neg.bd1", FileWithCount(-1, 4));
+    Write("huge.bd1", FileWithCount(0x7FFF, 4));
+    Write("short.bd1", FileWithCount(3, 1));
+    Write("nonul.bd1", unterminated);
+    std::string longName(100 - directory.size(), 'n');  // the path has 100 characters
+    for (const std::string& name :
+         {std::string("neg.bd1"), std::string("huge.bd1"), std::string("short.bd1"),
+          std::string("nonul.bd1"), std::string("missing.bd1"), std::string(""), longName}) {
+        std::string boxes;
+        EXPECT_EQ(Load(name.c_str(), &boxes), 0) << name;
+        EXPECT_EQ(boxes, "error|block data open failed\n") << name;
+        EXPECT_EQ(map->blockCount, 3) << name;
+        EXPECT_EQ(std::memcmp(map->blocks, before->blocks, sizeof map->blocks), 0) << name;
+        EXPECT_EQ(std::memcmp(map->faceNormal, before->faceNormal, sizeof map->faceNormal), 0);
+        EXPECT_EQ(std::memcmp(map->bandMaskX, before->bandMaskX, sizeof map->bandMaskX), 0);
+        EXPECT_EQ(map->mapChecksum, before->mapChecksum) << name;
+    }
+}
+
+TEST_F(BlockMapLoad, DrawsOncePerBufferAtAScaleOfOneTenth) {
+    Write("temp.bd1", FileWithCount(2, 2));
+    ASSERT_EQ(Load("temp.bd1"), 1);
+    // Give the second block's faces textures 3 and 9 (and one of 40, never drawn).
+    for (int f = 0; f < 6; f++)
+        map->blocks[1].texture[f] = f < 3 ? 3 : (f < 5 ? 9 : 40);
+    BuildBlockGeometry(*map, *device);
+    EXPECT_EQ(map->faceCountByTexture[0], 5);
+    EXPECT_EQ(map->faceCountByTexture[3], 3);
+    EXPECT_EQ(map->faceCountByTexture[9], 2);
+    uint64_t draws = device->DrawCallCount();
+    DrawBlocks(*map, *device, textures);
+    EXPECT_EQ(device->DrawCallCount() - draws, 3u);
+    Matrix world = device->GetTransform(TransformWorld);
+    EXPECT_FLOAT_EQ(world.m[0][0], 0.1f);
+    EXPECT_FLOAT_EQ(world.m[1][1], 0.1f);
+    EXPECT_FLOAT_EQ(world.m[2][2], 0.1f);
+    EXPECT_FLOAT_EQ(world.m[3][3], 1.0f);
+    EXPECT_FLOAT_EQ(world.m[3][0], 0.0f);
 }
 
 }  // namespace
