@@ -213,7 +213,7 @@ TEST_F(DialogTest, DefaultsThenSaveWritesTheDefaultRecord) {
     EXPECT_EQ(Saved(), Encoded(defaults));
 }
 
-TEST_F(DialogTest, KeyIndexOutsideTheTableShowsNoneAndIsKept) {
+TEST_F(DialogTest, MalformedKeyIndexShowsNoneAndIsKept) {
     std::vector<uint8_t> bytes =
         ReadFileBytes(std::string(KESTRANE_TEST_DIR) + "/custom_config.dat");
     bytes[KeyTurnRight] = 75;

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(NameText, CharacterLengths) {
+TEST(NameText, CharacterLengthsOfWellFormedAndMalformedText) {
     struct Case {
         const char* text;
         int length;

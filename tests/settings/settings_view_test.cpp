@@ -139,7 +139,7 @@ TEST_F(ViewTest, DefaultsReplaceTheTextBeingTyped) {
     EXPECT_STREQ(view.editText, "vavozudodo");
 }
 
-TEST_F(ViewTest, ForeignNameBytesStayUntilEdited) {
+TEST_F(ViewTest, MalformedNameBytesStayUntilEdited) {
     std::strcpy(dialog.config.name, "\xB0\xA1\xB3\xAA");
     ShowConfigInDialog(dialog);
     Frame();
