@@ -50,13 +50,23 @@ TEST_F(MainWindowTest, WindowedClientAreaIsThePicture) {
 }
 
 TEST_F(MainWindowTest, FullScreenLetterboxesAndMapsTheCursorBack) {
-    ASSERT_TRUE(CreateMainWindow("window test", true));
-    Drain();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(Window(), &w, &h);
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    if (w != desktop.w || h != desktop.h) GTEST_SKIP() << "the display gave no full screen";
+    // Without a window manager the X server resizes the window only when no
+    // other client gets in the way: try a few times.
+    int w = 0, h = 0;
+    for (int attempt = 0; attempt < 4 && (w != desktop.w || h != desktop.h); ++attempt) {
+        DestroyMainWindow();
+        ASSERT_TRUE(InitVideo());
+        ASSERT_TRUE(CreateMainWindow("window test", true));
+        for (int i = 0; i < 20 && (w != desktop.w || h != desktop.h); ++i) {
+            Drain();
+            SDL_GetWindowSize(Window(), &w, &h);
+        }
+    }
+    if (w != desktop.w || h != desktop.h)
+        GTEST_SKIP() << "the display gave no full screen: " << w << "x" << h << " on " << desktop.w
+                     << "x" << desktop.h;
     const ScreenRect r = LetterboxRect(w, h);
     const ScreenRect picture = MainWindowPictureRect();
     EXPECT_EQ(picture.x, r.x);

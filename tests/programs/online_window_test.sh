@@ -55,11 +55,15 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "online did not keep running"
 
-  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window took no focus"
-  # Held across a few 30 ms frames: the frame reads key states, not events.
-  xdotool keydown Escape
+  # Focused as a user would, and the key sent to the window itself, so that
+  # other tests' windows on the same display cannot take it. Held across a
+  # few 30 ms frames: the frame reads key states, not key events.
+  timeout 10 xdotool windowfocus --sync "$wid" || true
+  xdotool keydown --window "$wid" Escape
   sleep 0.2
-  xdotool keyup Escape
+  # The window may be gone by now; the key must still be released, or the
+  # next program starts with Escape down.
+  xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape
   wait_end "$pid" 100 || fail "online did not end on Escape"
   pid=""
   [ "$status" -eq 1 ] || fail "exit status $status after a normal run, not 1"
