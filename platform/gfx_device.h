@@ -230,9 +230,10 @@ class GfxDevice {
     virtual void DrawIndexedBuffer(PrimitiveType type, uint32_t baseVertex, uint32_t startIndex,
                                    uint32_t primitives) = 0;
 
-    // Textures. levels 0 asks for the full chain; more than the full chain
-    // is cut to it. Levels below 0 are taken from `argb` by halving with a
-    // linear (2 x 2 box) filter. Null when the sizes are not 1..16384.
+    // Textures from `argb` (width * height texels; null gives transparent
+    // black). levels 0 asks for the full chain; more than the full chain is
+    // cut to it. The smaller levels are made from the largest by halving with
+    // a linear (2 x 2 box) filter. Null when a size is not 1..16384.
     virtual GfxTexture* CreateTexture(int width, int height, int levels, const uint32_t* argb) = 0;
     // Replaces the texels of level 0 (same size) and rebuilds the lower levels.
     virtual void UpdateTexture(GfxTexture* texture, const uint32_t* argb) = 0;
