@@ -331,3 +331,27 @@ TEST(MeshFiles, TableOfStartUpFilesAndPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleModels, EveryStartUpModelOfTheRunFolderLoads) {
+    namespace fs = std::filesystem;
+    const fs::path run = KESTRANE_RUN_DIR;
+    if (!fs::exists(run / "data/model/up0.x")) GTEST_SKIP() << "no sample data in " << run;
+    RecordingDevice device;
+    MeshTable table;
+    const fs::path previous = fs::current_path();
+    fs::current_path(run);
+    LoadStartupMeshes(device, table);
+    fs::current_path(previous);
+    for (int slot = 0; slot < MeshSlotCount; ++slot) {
+        ASSERT_TRUE(table.mesh[slot]) << slot;
+        EXPECT_GE(table.subsetCount[slot], 1u) << slot;
+    }
+    // Key frames of one cycle pair vertex by vertex.
+    EXPECT_EQ(table.mesh[51]->vertices.size(), table.mesh[2]->vertices.size());
+    EXPECT_EQ(table.mesh[47]->vertices.size(), table.mesh[17]->vertices.size());
+    ReleaseMeshes(device, table);
+}
+
+}  // namespace
