@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/screen_draw.h"
+#include "engine/texture_lookup.h"
 
 void ClearFloatingTexts(FloatingTexts& texts) {
     for (FloatingText& t : texts.slot)
@@ -59,4 +60,8 @@ void DrawFloatingTextsWith(GfxDevice& device, const GfxTexture* font, FloatingTe
         DrawFloatingText(device, font, t);
         if (t.age >= FloatingTextLifetime) t.age = -1;
     }
+}
+
+void DrawFloatingTexts(GfxDevice& device, const TextureTable& textures, FloatingTexts& texts) {
+    DrawFloatingTextsWith(device, TextureInSlot(textures, TexFont), texts);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/texture_table.h"
 #include "platform/gfx_device.h"
 
 constexpr int FloatingTextCount = 5;
@@ -45,3 +46,5 @@ void DrawFloatingText(GfxDevice& device, const GfxTexture* font, const FloatingT
 // The online program's form: for every used slot, age by one frame, draw at
 // that age, and free the slot once it reaches 127.
 void DrawFloatingTextsWith(GfxDevice& device, const GfxTexture* font, FloatingTexts& texts);
+// The same with the glyph font of slot TexFont.
+void DrawFloatingTexts(GfxDevice& device, const TextureTable& textures, FloatingTexts& texts);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/texture_lookup.h"
 #include "platform/x_mesh_file.h"
 
 namespace {
@@ -145,6 +146,13 @@ void DrawMeshWithTexture(GfxDevice& device, const MeshTable& table, float x, flo
                          MeshSlot slot) {
     device.SetTexture(texture);
     DrawMesh(device, table, x, y, z, pitch, yaw, roll, scale, slot);
+}
+
+void DrawMeshTextured(GfxDevice& device, const MeshTable& table, const TextureTable& textures,
+                      float x, float y, float z, float pitch, float yaw, float roll, float scale,
+                      int texture, MeshSlot slot) {
+    DrawMeshWithTexture(device, table, x, y, z, pitch, yaw, roll, scale,
+                        TextureInSlot(textures, texture), slot);
 }
 
 void ReleaseMesh(GfxDevice& device, std::unique_ptr<Mesh>& mesh) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/mesh_files.h"
+#include "engine/texture_table.h"
 #include "platform/gfx_device.h"
 
 // One material group: a run of the index list.
@@ -69,6 +70,11 @@ void DrawMesh(GfxDevice& device, const MeshTable& table, float x, float y, float
 void DrawMeshWithTexture(GfxDevice& device, const MeshTable& table, float x, float y, float z,
                          float pitch, float yaw, float roll, float scale, const GfxTexture* texture,
                          MeshSlot slot);
+
+// DrawMesh with the texture of a TextureTable slot on stage 0.
+void DrawMeshTextured(GfxDevice& device, const MeshTable& table, const TextureTable& textures,
+                      float x, float y, float z, float pitch, float yaw, float roll, float scale,
+                      int texture, MeshSlot slot);
 
 // Draws one subset; a subset the mesh does not have draws nothing.
 void DrawMeshSubset(GfxDevice& device, const Mesh& mesh, uint32_t subset);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/texture_lookup.h"
+
 namespace {
 
 uint32_t Argb(int a, int r, int g, int b) {
@@ -30,6 +32,11 @@ void DrawTexturedRectWith(GfxDevice& device, float x1, float y1, float x2, float
     ScreenVertex quad[4];
     FillScreenQuad(quad, x1, y1, x2, y2, Argb(alpha, 0xFF, 0xFF, 0xFF));
     DrawQuad(device, quad);
+}
+
+void DrawTexturedRect(GfxDevice& device, const TextureTable& textures, float x1, float y1, float x2,
+                      float y2, int alpha, int slot) {
+    DrawTexturedRectWith(device, x1, y1, x2, y2, alpha, TextureInSlot(textures, slot));
 }
 
 void DrawRect(GfxDevice& device, float x1, float y1, float x2, float y2, int r, int g, int b,
@@ -72,6 +79,24 @@ void DrawGlyphTextWith(GfxDevice& device, const char* text, const GfxTexture* fo
     for (int i = 0; p[i] != 0; ++i) {
         DrawGlyph(device, p[i], x + static_cast<float>(i) * w, y, w, h, color);
     }
+}
+
+void DrawGlyphText(GfxDevice& device, const TextureTable& textures, const char* text, int slot,
+                   float x, float y, float w, float h, uint32_t color) {
+    DrawGlyphTextWith(device, text, TextureInSlot(textures, slot), x, y, w, h, color);
+}
+
+void DrawGlyphTextRightAligned(GfxDevice& device, const TextureTable& textures, const char* text,
+                               int slot, float right, float y, float w, float h, uint32_t color) {
+    DrawGlyphText(device, textures, text, slot, GlyphTextRightAlignedX(text, right, w), y, w, h,
+                  color);
+}
+
+void DrawGlyphTextCentered(GfxDevice& device, const TextureTable& textures, const char* text,
+                           int slot, float left, float right, float y, float w, float h,
+                           uint32_t color) {
+    DrawGlyphText(device, textures, text, slot, GlyphTextCenteredX(text, left, right, w), y, w, h,
+                  color);
 }
 
 float GlyphTextRightAlignedX(const char* text, float right, float w) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/texture_table.h"
 #include "platform/gfx_device.h"
 
 // The four corners of a rectangle as a triangle fan, in the order (x2, y1),
@@ -19,6 +20,9 @@ void FillScreenQuad(ScreenVertex quad[4], float x1, float y1, float x2, float y2
 // alpha), untinted; null draws the rectangle in white.
 void DrawTexturedRectWith(GfxDevice& device, float x1, float y1, float x2, float y2, int alpha,
                           const GfxTexture* texture);
+// The same with the texture of a TextureTable slot.
+void DrawTexturedRect(GfxDevice& device, const TextureTable& textures, float x1, float y1, float x2,
+                      float y2, int alpha, int slot);
 // A rectangle in a plain colour (low bytes of r, g, b, a).
 void DrawRect(GfxDevice& device, float x1, float y1, float x2, float y2, int r, int g, int b,
               int a);
@@ -40,6 +44,16 @@ void DrawGlyph(GfxDevice& device, uint8_t c, float x, float y, float w, float h,
 // x + i * w (an empty text draws nothing but still selects the texture).
 void DrawGlyphTextWith(GfxDevice& device, const char* text, const GfxTexture* font, float x,
                        float y, float w, float h, uint32_t color);
+
+// The same with the glyph font of a TextureTable slot (TexFont), and the
+// forms that end the text at `right` or centre it between left and right.
+void DrawGlyphText(GfxDevice& device, const TextureTable& textures, const char* text, int slot,
+                   float x, float y, float w, float h, uint32_t color);
+void DrawGlyphTextRightAligned(GfxDevice& device, const TextureTable& textures, const char* text,
+                               int slot, float right, float y, float w, float h, uint32_t color);
+void DrawGlyphTextCentered(GfxDevice& device, const TextureTable& textures, const char* text,
+                           int slot, float left, float right, float y, float w, float h,
+                           uint32_t color);
 
 // Where a right-aligned or centred text starts.
 float GlyphTextRightAlignedX(const char* text, float right, float w);

@@ -219,8 +219,10 @@ TEST(MeshWorldMatrix, ScalesTurnsAndMoves) {
 TEST_F(MeshTableTest, DrawsEverySubsetWithTheCallersTexture) {
     ASSERT_TRUE(LoadXMesh(device, table, Write("a.x", MeshText(0, 3)).c_str(), 7, FormatXyzTex1));
     GfxTexture skin;
+    TextureTable textures;
+    textures.slot[TexSkin0 + 3] = &skin;
     device.SetVertexFormat(FormatXyzDiffuseTex1);
-    DrawMeshWithTexture(device, table, 1, 2, 3, 0, 0, 0, 0.5f, &skin, 7);
+    DrawMeshTextured(device, table, textures, 1, 2, 3, 0, 0, 0, 0.5f, TexSkin0 + 3, 7);
     ASSERT_EQ(device.draws.size(), 3u);
     const Mesh& m = *table.mesh[7];
     for (uint32_t i = 0; i < 3; ++i) {
@@ -249,8 +251,10 @@ TEST_F(MeshTableTest, EmptySlotsDrawNothingWhateverTheirSubsetCount) {
     EXPECT_FALSE(table.mesh[4]);
     EXPECT_EQ(table.subsetCount[4], 2u);  // release keeps the count
     GfxTexture skin;
+    TextureTable textures;
+    textures.slot[TexBullet] = &skin;
     device.SetVertexFormat(FormatXyzDiffuseTex1);
-    DrawMeshWithTexture(device, table, 4, 0, 0, 0, 0, 0, 1, &skin, 4);
+    DrawMeshTextured(device, table, textures, 4, 0, 0, 0, 0, 0, 1, TexBullet, 4);
     DrawMesh(device, table, 0, 0, 0, 0, 0, 0, 1, 99);
     EXPECT_TRUE(device.draws.empty());
     // The texture is still chosen for the draws that follow.

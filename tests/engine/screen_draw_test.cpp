@@ -112,3 +112,29 @@ TEST(GlyphTextPlacement, RightAlignedAndCentredStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenDrawTest, SlotFormsUseTheTextureTable) {
+    TextureTable textures;
+    textures.slot[TexFont] = &texture;
+    DrawGlyphTextRightAligned(device, textures, "1.8", TexFont, 635, 10, 20, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(device.draws.size(), 3u);
+    EXPECT_EQ(device.draws[0].screen[3].x, 575.0f);
+    EXPECT_EQ(device.draws[2].screen[0].x, 635.0f);
+    EXPECT_EQ(device.draws[0].texture, &texture);
+    device.draws.clear();
+    DrawGlyphTextCentered(device, textures, "ABCD", TexFont, 0, 640, 10, 20, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(device.draws.size(), 4u);
+    EXPECT_EQ(device.draws[0].screen[3].x, 280.0f);
+    // An empty slot or a number outside the table draws untextured.
+    device.draws.clear();
+    DrawTexturedRect(device, textures, 0, 0, 10, 10, 255, TexTitle);
+    DrawTexturedRect(device, textures, 0, 0, 10, 10, 255, 1000);
+    DrawTexturedRect(device, textures, 0, 0, 10, 10, 255, -1);
+    ASSERT_EQ(device.draws.size(), 3u);
+    for (const RecordedDraw& d : device.draws)
+        EXPECT_EQ(d.texture, nullptr);
+}
+
+}  // namespace

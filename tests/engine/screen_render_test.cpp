@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/mesh_table.h"
+#include "engine/render_scene.h"
 #include "engine/screen_draw.h"
 #include "engine/system_font_text.h"
 #include "platform/screenshot.h"
@@ -28,20 +29,6 @@ namespace {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// The fixed states the game sets once after creating the device.
-void SetFixedStates(GfxDevice& d) {
-    d.SetRenderState(StateCullMode, CullCounterClockwise);
-    d.SetTextureStageState(StageMipFilter, FilterLinear);
-    d.SetTextureStageState(StageMagFilter, FilterLinear);
-    d.SetTextureStageState(StageMinFilter, FilterLinear);
-    d.SetTextureStageState(StageColorOp, OpModulate);
-    d.SetTextureStageState(StageAlphaOp, OpModulate);
-    d.SetRenderState(StateLighting, 0);
-    d.SetRenderState(StateSourceBlend, BlendSrcAlpha);
-    d.SetRenderState(StateDestBlend, BlendInvSrcAlpha);
-    d.SetRenderState(StateAlphaBlend, 1);
 }
 
 // A 256 x 256 glyph atlas of one level, as the game's font file is: cells 'A'
@@ -70,7 +57,7 @@ class ScreenRenderTest : public GlDeviceTest {
     void SetUp() override {
         GlDeviceTest::SetUp();
         if (HasFatalFailure()) return;
-        SetFixedStates(*device_);
+        SetFixedStates(*device_, RenderProfile{});
         device_->Clear(ClearTarget | ClearDepth, 0xFF0000FFu, 1.0f);
         device_->BeginScene();
     }
@@ -79,7 +66,8 @@ class ScreenRenderTest : public GlDeviceTest {
 TEST_F(ScreenRenderTest, GlyphsRectanglesLinesAndSystemFont) {
     GfxDevice& d = *device_;
     std::vector<uint32_t> atlas = GlyphAtlas();
-    GfxTexture* font = d.CreateTexture(256, 256, 1, atlas.data());
+    TextureTable textures;
+    GfxTexture* font = textures.slot[TexFont] = d.CreateTexture(256, 256, 1, atlas.data());
     ASSERT_NE(font, nullptr);
     SystemFonts fonts;
     CreateSystemFont(d, fonts, 0, 18);
@@ -87,10 +75,8 @@ TEST_F(ScreenRenderTest, GlyphsRectanglesLinesAndSystemFont) {
     d.SetVertexFormat(FormatXyzrhwDiffuseTex1);
     d.SetRenderState(StateFog, 0);
     // "A", 0xBB, then "B" (a transparent cell), at twice the cell size.
-    DrawGlyphTextWith(d,
-                      "A\xBB"
-                      "B",
-                      font, 100, 100, 32, 32, 0xFFFF0000u);
+    const char text[] = {'A', '\xBB', 'B', '\0'};
+    DrawGlyphText(d, textures, text, TexFont, 100, 100, 32, 32, 0xFFFF0000u);
     DrawRect(d, 300, 300, 340, 340, 0, 255, 0, 128);
     DrawLine(d, 639, 0, 639, 480, 0xFFFFFF00u);
     // 日本語のテキスト
@@ -155,15 +141,16 @@ TEST_F(ScreenRenderTest, MeshesAtScaleAndYaw) {
     ASSERT_TRUE(LoadXMesh(d, table, (dir / "b.x").c_str(), 1, FormatXyzTex1));
     fs::remove_all(dir);
     const uint32_t green = 0xFF00FF00u, red = 0xFFFF0000u;
-    GfxTexture* greenTexture = d.CreateTexture(1, 1, 1, &green);
-    GfxTexture* redTexture = d.CreateTexture(1, 1, 1, &red);
+    TextureTable textures;
+    GfxTexture* greenTexture = textures.slot[TexSkin0] = d.CreateTexture(1, 1, 1, &green);
+    GfxTexture* redTexture = textures.slot[TexBullet] = d.CreateTexture(1, 1, 1, &red);
 
     d.SetTransform(TransformView, MatrixIdentity());
     d.SetTransform(TransformProjection,
                    MatrixPerspectiveFovLH(1.5707964f, 640.0f / 480.0f, 0.08f, 80.0f));
     // At depth 5 one world unit is 48 pixels.
-    DrawMeshWithTexture(d, table, -2, 0, 5, 0, 0, 0, 0.1f, greenTexture, 0);
-    DrawMeshWithTexture(d, table, 0, 0, 7, 0, 1.5707964f, 0, 0.1f, redTexture, 1);
+    DrawMeshTextured(d, table, textures, -2, 0, 5, 0, 0, 0, 0.1f, TexSkin0, 0);
+    DrawMeshTextured(d, table, textures, 0, 0, 7, 0, 1.5707964f, 0, 0.1f, TexBullet, 1);
     d.EndScene();
     Read();
     const char* artifacts = std::getenv("KESTRANE_ARTIFACT_DIR");
