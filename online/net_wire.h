@@ -1,0 +1,57 @@
+// Little-endian field readers and writers for message payloads, and the game's
+// 16-bit fixed-point encodings: positions x 50, angles x 31.830996 (100/pi in
+// single precision), dropped-weapon speeds x 400, each truncated toward zero
+// and saturated to the 16-bit range (a value that is not a number gives 0).
+#pragma once
+
+#include <cstdint>
+
+int16_t SaturateToInt16(float value);
+
+int16_t EncodePosition(float value);
+float DecodePosition(int16_t value);
+int16_t EncodeAngle(float radians);
+float DecodeAngle(int16_t value);
+int16_t EncodeDropSpeed(float value);
+float DecodeDropSpeed(int16_t value);
+
+// Writes fields one after the other from the start of a payload.
+struct WireWriter {
+    uint8_t* bytes;
+    int position = 0;
+
+    explicit WireWriter(uint8_t* out) : bytes(out) {}
+    void U8(uint8_t v);
+    void I8(int8_t v) { U8(static_cast<uint8_t>(v)); }
+    void U16(uint16_t v);
+    void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+    void U32(uint32_t v);
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void F32(float v);
+    void Bytes(const void* data, int count);
+    // A fixed-width text field: the text cut to count - 1 bytes, NUL, then
+    // zeros up to the width.
+    void Text(const char* text, int count);
+    void Zeros(int count);
+};
+
+// Reads fields one after the other. The caller has checked the payload's
+// length against the message's layout first.
+struct WireReader {
+    const uint8_t* bytes;
+    int position = 0;
+
+    explicit WireReader(const uint8_t* in) : bytes(in) {}
+    uint8_t U8();
+    int8_t I8() { return static_cast<int8_t>(U8()); }
+    uint16_t U16();
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32();
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    float F32();
+    void Bytes(void* out, int count);
+    // A fixed-width text field; the copy always ends in NUL, even when the
+    // field's bytes hold none.
+    void Text(char* out, int count);
+    void Skip(int count) { position += count; }
+};
