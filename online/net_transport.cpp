@@ -183,9 +183,12 @@ void RunServer(NetTransport& t, SocketHandle listener, uint16_t port) {
             SleepMs(FullSlotRetryMs);
             continue;
         }
-        // Polled, so that the loop sees a shut-down even without a peer.
+        // Polled, so that the loop sees a shut-down even without a peer. The
+        // slot is chosen again once a peer waits: the lowest one free then.
         int ready = SocketWaitReadableUs(listener, AcceptPollMs * 1000);
         if (ready == 0) continue;
+        slot = NetFindFreeSlot(t);
+        if (slot < 0) continue;
         SocketAddress peer;
         bool transient = false;
         SocketHandle sock = ready > 0 ? SocketAccept(listener, &peer, &transient) : InvalidSocket;
