@@ -1,488 +1,362 @@
-// Field-by-field layouts of every message.
+// Field-by-field layouts of every message. Each layout is written once, as a
+// generic callable over the writer and the reader, so that encoding and decoding can
+// never disagree on an offset.
 #include "online/net_message_codec.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "online/net_wire.h"
 
 namespace {
 
-void Finish(MsgFrame& f, MsgType type, const WireWriter& w) {
+constexpr auto RecordLayout = [](auto& io, auto& r) {
+    io.Text(r.name, 21);
+    io.Pad(3);
+    io.I32(r.ping);
+    io.I32(r.joined);
+    io.U32(r.colour);
+    io.I16(r.score);
+    io.I16(r.kills);
+    io.I16(r.deaths);
+    io.I16(r.human);
+};
+
+constexpr auto PositionLayout = [](auto& io, auto& m) {
+    io.Position(m.x);
+    io.Position(m.y);
+    io.Position(m.z);
+};
+
+constexpr auto PointLayout = [](auto& io, auto& m) {
+    io.F32(m.x);
+    io.F32(m.y);
+    io.F32(m.z);
+};
+
+constexpr auto ShotLayout = [](auto& io, auto& m) {
+    PointLayout(io, m);
+    io.F32(m.yaw);
+    io.F32(m.pitch);
+};
+
+constexpr auto JoinRequestLayout = [](auto& io, auto& m) {
+    io.Text(m.version, 31);
+    io.Text(m.name, 21);
+    io.Pad(2);
+    io.Bytes(m.envId, 3);
+    io.Pad(1);
+};
+
+constexpr auto JoinAcceptLayout = [](auto& io, auto& m) {
+    io.I32(m.slot);
+    io.I32(m.maxPlayers);
+};
+
+constexpr auto TextLayout = [](auto& io, auto& m) {
+    io.Text(m.text, 100);
+    io.U32(m.colour);
+};
+
+constexpr auto HumanStateLayout = [](auto& io, auto& m) {
+    PositionLayout(io, m);
+    io.Angle(m.yaw);
+    io.Angle(m.pitch, m.reloading ? 11 : 0);
+    io.Angle(m.legYaw);
+    io.U8(m.motion);
+    io.I8(m.legStep);
+    io.I8(m.steps);
+    io.I8(m.player);
+};
+
+constexpr auto WeaponChangeLayout = [](auto& io, auto& m) {
+    io.U8(m.weapon);
+    io.U8(m.human);
+};
+
+constexpr auto WeaponDropLayout = [](auto& io, auto& m) {
+    PositionLayout(io, m);
+    io.Angle(m.yaw);
+    io.U8(m.weapon);
+    io.U8(m.loaded);
+    io.U8(m.reserve);
+    io.Pad(1);
+    io.Angle(m.direction);
+    io.DropSpeed(m.horizontalSpeed);
+    io.DropSpeed(m.verticalSpeed);
+    io.Pad(2);
+    io.U32(m.itemId);
+};
+
+constexpr auto WeaponPickupLayout = [](auto& io, auto& m) {
+    io.I32(m.human);
+    io.U32(m.itemId);
+};
+
+constexpr auto BulletShotLayout = [](auto& io, auto& m) {
+    ShotLayout(io, m);
+    io.U8(m.speed);
+    io.U8(m.penetration);
+    io.U8(m.team);
+    io.U8(m.life);
+    io.U8(m.damage);
+    io.I8(m.shooter);
+    io.Pad(2);
+    io.U32(m.shotId);
+};
+
+constexpr auto HumanHitLayout = [](auto& io, auto& m) {
+    PositionLayout(io, m);
+    io.I16(m.damage);
+    io.U32(m.shotId);
+    io.U8(m.victim);
+    io.U8(m.remove);
+    io.Pad(2);
+};
+
+constexpr auto GrenadeThrowLayout = [](auto& io, auto& m) {
+    ShotLayout(io, m);
+    io.F32(m.speed);
+    io.U8(m.fuse);
+    io.U8(m.active);
+    io.I8(m.thrower);
+    io.Pad(1);
+    io.U32(m.grenadeId);
+};
+
+constexpr auto GrenadeExplodeLayout = [](auto& io, auto& m) {
+    PointLayout(io, m);
+    io.U32(m.grenadeId);
+};
+
+constexpr auto HumanDeathLayout = [](auto& io, auto& m) {
+    io.I16(m.human);
+    io.I16(m.direction);
+};
+
+constexpr auto ShotgunShotLayout = [](auto& io, auto& m) {
+    ShotLayout(io, m);
+    io.U32(m.seed);
+    io.I8(m.shooter);
+    io.Pad(3);
+};
+
+constexpr auto ModelExtentsLayout = [](auto& io, auto& m) {
+    for (auto& e : m.extents) {
+        for (auto& v : e)
+            io.F32(v);
+    }
+};
+
+constexpr auto WallMarkLayout = [](auto& io, auto& m) {
+    PointLayout(io, m);
+    io.F32(m.normalX);
+    io.F32(m.normalY);
+    io.F32(m.normalZ);
+};
+
+template <class M, class LayoutFn>
+void Encode(MsgType type, const M& m, MsgFrame& f, LayoutFn layout) {
+    WireWriter w(f.payload);
+    layout(w, m);
     f.type = type;
     f.length = static_cast<uint16_t>(w.position);
 }
 
-bool Valid(MsgType type, const uint8_t* p, uint16_t length) {
-    return CheckMessage(type, p, length) == MsgCheck::Ok;
-}
-
-void WriteRecord(WireWriter& w, const WirePlayerRecord& r) {
-    w.Text(r.name, 21);
-    w.Zeros(3);
-    w.I32(r.ping);
-    w.I32(r.joined);
-    w.U32(r.colour);
-    w.I16(r.score);
-    w.I16(r.kills);
-    w.I16(r.deaths);
-    w.I16(r.human);
-}
-
-void ReadRecord(WireReader& r, WirePlayerRecord& out) {
-    r.Text(out.name, 21);
-    r.Skip(3);
-    out.ping = r.I32();
-    out.joined = r.I32();
-    out.colour = r.U32();
-    out.score = r.I16();
-    out.kills = r.I16();
-    out.deaths = r.I16();
-    out.human = r.I16();
-}
-
-void WritePositions(WireWriter& w, float x, float y, float z) {
-    w.I16(EncodePosition(x));
-    w.I16(EncodePosition(y));
-    w.I16(EncodePosition(z));
-}
-
-void ReadPositions(WireReader& r, float& x, float& y, float& z) {
-    x = DecodePosition(r.I16());
-    y = DecodePosition(r.I16());
-    z = DecodePosition(r.I16());
-}
-
-void WriteFloats(WireWriter& w, std::initializer_list<float> values) {
-    for (float v : values)
-        w.F32(v);
+template <class M, class LayoutFn>
+bool Decode(MsgType type, const uint8_t* p, uint16_t length, M& m, LayoutFn layout) {
+    if (CheckMessage(type, p, length) != MsgCheck::Ok) return false;
+    WireReader r(p);
+    layout(r, m);
+    return true;
 }
 
 }  // namespace
 
 void EncodeJoinRequest(const JoinRequestMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.Text(m.version, 31);
-    w.Text(m.name, 21);
-    w.Zeros(2);
-    w.Bytes(m.envId, 3);
-    w.Zeros(1);
-    Finish(f, MsgJoinRequest, w);
+    Encode(MsgJoinRequest, m, f, JoinRequestLayout);
 }
-
 bool DecodeJoinRequest(const uint8_t* p, uint16_t length, JoinRequestMessage& m) {
-    if (!Valid(MsgJoinRequest, p, length)) return false;
-    WireReader r(p);
-    r.Text(m.version, 31);
-    r.Text(m.name, 21);
-    r.Skip(2);
-    r.Bytes(m.envId, 3);
-    return true;
+    return Decode(MsgJoinRequest, p, length, m, JoinRequestLayout);
 }
 
 void EncodeJoinAccept(const JoinAcceptMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.slot);
-    w.I32(m.maxPlayers);
-    Finish(f, MsgJoinAccept, w);
+    Encode(MsgJoinAccept, m, f, JoinAcceptLayout);
 }
-
 bool DecodeJoinAccept(const uint8_t* p, uint16_t length, JoinAcceptMessage& m) {
-    if (!Valid(MsgJoinAccept, p, length)) return false;
-    WireReader r(p);
-    m.slot = r.I32();
-    m.maxPlayers = r.I32();
-    return true;
+    return Decode(MsgJoinAccept, p, length, m, JoinAcceptLayout);
 }
 
 void EncodeText(const TextMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.Text(m.text, 100);
-    w.U32(m.colour);
-    Finish(f, MsgText, w);
+    Encode(MsgText, m, f, TextLayout);
 }
-
 bool DecodeText(const uint8_t* p, uint16_t length, TextMessage& m) {
-    if (!Valid(MsgText, p, length)) return false;
-    WireReader r(p);
-    r.Text(m.text, 100);
-    m.colour = r.U32();
-    return true;
+    return Decode(MsgText, p, length, m, TextLayout);
 }
 
 void EncodePlayerTable(MsgType type, const PlayerTableMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
     int count = m.count < 0 ? 0 : (m.count > NetPlayerSlots ? NetPlayerSlots : m.count);
-    for (int i = 0; i < count; ++i)
-        WriteRecord(w, m.records[i]);
-    Finish(f, type, w);
+    Encode(type, m, f, [count](WireWriter& w, const PlayerTableMessage& t) {
+        for (int i = 0; i < count; ++i)
+            RecordLayout(w, t.records[i]);
+    });
 }
-
 bool DecodePlayerTable(MsgType type, const uint8_t* p, uint16_t length, PlayerTableMessage& m) {
-    if ((type != MsgPlayerTable && type != MsgPing) || !Valid(type, p, length)) return false;
-    WireReader r(p);
-    m.count = length / PlayerRecordWireSize;
-    for (int i = 0; i < m.count; ++i)
-        ReadRecord(r, m.records[i]);
-    return true;
+    if (type != MsgPlayerTable && type != MsgPing) return false;
+    return Decode(type, p, length, m, [length](WireReader& r, PlayerTableMessage& t) {
+        t.count = length / PlayerRecordWireSize;
+        for (int i = 0; i < t.count; ++i)
+            RecordLayout(r, t.records[i]);
+    });
 }
 
 void EncodeChat(MsgType type, const char* text, MsgFrame& f) {
-    WireWriter w(f.payload);
     int n = 0;
     while (n < NetMaxPayload - 1 && text[n] != '\0')
         ++n;
-    w.Bytes(text, n);
-    w.U8(0);
-    Finish(f, type, w);
+    std::memcpy(f.payload, text, static_cast<size_t>(n));
+    f.payload[n] = 0;
+    f.type = type;
+    f.length = static_cast<uint16_t>(n + 1);
 }
-
 bool DecodeChat(MsgType type, const uint8_t* p, uint16_t length, ChatMessage& m) {
-    if ((type != MsgChat && type != MsgTeamChat) || !Valid(type, p, length)) return false;
+    if ((type != MsgChat && type != MsgTeamChat) || CheckMessage(type, p, length) != MsgCheck::Ok) {
+        return false;
+    }
     std::memcpy(m.text, p, length);
     m.length = length;
     return true;
 }
 
 void EncodeEmpty(MsgType type, MsgFrame& f) {
-    WireWriter w(f.payload);
-    if (type == MsgDebugQuery) w.Zeros(4);
-    Finish(f, type, w);
+    f.type = type;
+    f.length = type == MsgDebugQuery ? 4 : 0;
+    std::memset(f.payload, 0, f.length);
 }
 
 void EncodeRoundStart(const RoundStartMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.mapIndex);
-    Finish(f, MsgRoundStart, w);
+    Encode(MsgRoundStart, m, f, [](auto& io, auto& v) { io.I32(v.mapIndex); });
 }
-
 bool DecodeRoundStart(const uint8_t* p, uint16_t length, RoundStartMessage& m) {
-    if (!Valid(MsgRoundStart, p, length)) return false;
-    m.mapIndex = WireReader(p).I32();
-    return true;
+    return Decode(MsgRoundStart, p, length, m, [](auto& io, auto& v) { io.I32(v.mapIndex); });
 }
 
 void EncodeHumanState(const HumanStateMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WritePositions(w, m.x, m.y, m.z);
-    w.I16(EncodeAngle(m.yaw));
-    int16_t pitch = EncodeAngle(m.pitch);
-    if (m.reloading) pitch = pitch < -32768 + 11 ? -32768 : static_cast<int16_t>(pitch - 11);
-    w.I16(pitch);
-    w.I16(EncodeAngle(m.legYaw));
-    w.U8(m.motion);
-    w.I8(m.legStep);
-    w.I8(m.steps);
-    w.I8(m.player);
-    Finish(f, MsgHumanState, w);
+    Encode(MsgHumanState, m, f, HumanStateLayout);
 }
-
 bool DecodeHumanState(const uint8_t* p, uint16_t length, HumanStateMessage& m) {
-    if (!Valid(MsgHumanState, p, length)) return false;
-    WireReader r(p);
-    ReadPositions(r, m.x, m.y, m.z);
-    m.yaw = DecodeAngle(r.I16());
-    m.pitch = DecodeAngle(r.I16());
-    m.legYaw = DecodeAngle(r.I16());
-    m.motion = r.U8();
-    m.legStep = r.I8();
-    m.steps = r.I8();
-    m.player = r.I8();
     m.reloading = false;
-    return true;
+    return Decode(MsgHumanState, p, length, m, HumanStateLayout);
 }
 
 void EncodeFallDamage(const FallDamageMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.damage);
-    Finish(f, MsgFallDamage, w);
+    Encode(MsgFallDamage, m, f, [](auto& io, auto& v) { io.I32(v.damage); });
 }
-
 bool DecodeFallDamage(const uint8_t* p, uint16_t length, FallDamageMessage& m) {
-    if (!Valid(MsgFallDamage, p, length)) return false;
-    m.damage = WireReader(p).I32();
-    return true;
+    return Decode(MsgFallDamage, p, length, m, [](auto& io, auto& v) { io.I32(v.damage); });
 }
 
 void EncodeWeaponChange(const WeaponChangeMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.U8(m.weapon);
-    w.U8(m.human);
-    Finish(f, MsgWeaponChange, w);
+    Encode(MsgWeaponChange, m, f, WeaponChangeLayout);
 }
-
 bool DecodeWeaponChange(const uint8_t* p, uint16_t length, WeaponChangeMessage& m) {
-    if (!Valid(MsgWeaponChange, p, length)) return false;
-    WireReader r(p);
-    m.weapon = r.U8();
-    m.human = r.U8();
-    return true;
+    return Decode(MsgWeaponChange, p, length, m, WeaponChangeLayout);
 }
 
 void EncodeWeaponDrop(const WeaponDropMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WritePositions(w, m.x, m.y, m.z);
-    w.I16(EncodeAngle(m.yaw));
-    w.U8(m.weapon);
-    w.U8(m.loaded);
-    w.U8(m.reserve);
-    w.Zeros(1);
-    w.I16(EncodeAngle(m.direction));
-    w.I16(EncodeDropSpeed(m.horizontalSpeed));
-    w.I16(EncodeDropSpeed(m.verticalSpeed));
-    w.Zeros(2);
-    w.U32(m.itemId);
-    Finish(f, MsgWeaponDrop, w);
+    Encode(MsgWeaponDrop, m, f, WeaponDropLayout);
 }
-
 bool DecodeWeaponDrop(const uint8_t* p, uint16_t length, WeaponDropMessage& m) {
-    if (!Valid(MsgWeaponDrop, p, length)) return false;
-    WireReader r(p);
-    ReadPositions(r, m.x, m.y, m.z);
-    m.yaw = DecodeAngle(r.I16());
-    m.weapon = r.U8();
-    m.loaded = r.U8();
-    m.reserve = r.U8();
-    r.Skip(1);
-    m.direction = DecodeAngle(r.I16());
-    m.horizontalSpeed = DecodeDropSpeed(r.I16());
-    m.verticalSpeed = DecodeDropSpeed(r.I16());
-    r.Skip(2);
-    m.itemId = r.U32();
-    return true;
+    return Decode(MsgWeaponDrop, p, length, m, WeaponDropLayout);
 }
 
 void EncodeWeaponPickup(const WeaponPickupMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.human);
-    w.U32(m.itemId);
-    Finish(f, MsgWeaponPickup, w);
+    Encode(MsgWeaponPickup, m, f, WeaponPickupLayout);
 }
-
 bool DecodeWeaponPickup(const uint8_t* p, uint16_t length, WeaponPickupMessage& m) {
-    if (!Valid(MsgWeaponPickup, p, length)) return false;
-    WireReader r(p);
-    m.human = r.I32();
-    m.itemId = r.U32();
-    return true;
+    return Decode(MsgWeaponPickup, p, length, m, WeaponPickupLayout);
 }
 
 void EncodeBulletShot(const BulletShotMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WriteFloats(w, {m.x, m.y, m.z, m.yaw, m.pitch});
-    w.U8(m.speed);
-    w.U8(m.penetration);
-    w.U8(m.team);
-    w.U8(m.life);
-    w.U8(m.damage);
-    w.I8(m.shooter);
-    w.Zeros(2);
-    w.U32(m.shotId);
-    Finish(f, MsgBulletShot, w);
+    Encode(MsgBulletShot, m, f, BulletShotLayout);
 }
-
 bool DecodeBulletShot(const uint8_t* p, uint16_t length, BulletShotMessage& m) {
-    if (!Valid(MsgBulletShot, p, length)) return false;
-    WireReader r(p);
-    m.x = r.F32();
-    m.y = r.F32();
-    m.z = r.F32();
-    m.yaw = r.F32();
-    m.pitch = r.F32();
-    m.speed = r.U8();
-    m.penetration = r.U8();
-    m.team = r.U8();
-    m.life = r.U8();
-    m.damage = r.U8();
-    m.shooter = r.I8();
-    r.Skip(2);
-    m.shotId = r.U32();
-    return true;
+    return Decode(MsgBulletShot, p, length, m, BulletShotLayout);
 }
 
 void EncodeHumanHit(const HumanHitMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WritePositions(w, m.x, m.y, m.z);
-    w.I16(m.damage);
-    w.U32(m.shotId);
-    w.U8(m.victim);
-    w.U8(m.remove);
-    w.Zeros(2);
-    Finish(f, MsgHumanHit, w);
+    Encode(MsgHumanHit, m, f, HumanHitLayout);
 }
-
 bool DecodeHumanHit(const uint8_t* p, uint16_t length, HumanHitMessage& m) {
-    if (!Valid(MsgHumanHit, p, length)) return false;
-    WireReader r(p);
-    ReadPositions(r, m.x, m.y, m.z);
-    m.damage = r.I16();
-    m.shotId = r.U32();
-    m.victim = r.U8();
-    m.remove = r.U8();
-    return true;
+    return Decode(MsgHumanHit, p, length, m, HumanHitLayout);
 }
 
 void EncodeGrenadeThrow(const GrenadeThrowMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WriteFloats(w, {m.x, m.y, m.z, m.yaw, m.pitch, m.speed});
-    w.U8(m.fuse);
-    w.U8(m.active);
-    w.I8(m.thrower);
-    w.Zeros(1);
-    w.U32(m.grenadeId);
-    Finish(f, MsgGrenadeThrow, w);
+    Encode(MsgGrenadeThrow, m, f, GrenadeThrowLayout);
 }
-
 bool DecodeGrenadeThrow(const uint8_t* p, uint16_t length, GrenadeThrowMessage& m) {
-    if (!Valid(MsgGrenadeThrow, p, length)) return false;
-    WireReader r(p);
-    m.x = r.F32();
-    m.y = r.F32();
-    m.z = r.F32();
-    m.yaw = r.F32();
-    m.pitch = r.F32();
-    m.speed = r.F32();
-    m.fuse = r.U8();
-    m.active = r.U8();
-    m.thrower = r.I8();
-    r.Skip(1);
-    m.grenadeId = r.U32();
-    return true;
+    return Decode(MsgGrenadeThrow, p, length, m, GrenadeThrowLayout);
 }
 
 void EncodeGrenadeExplode(const GrenadeExplodeMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WriteFloats(w, {m.x, m.y, m.z});
-    w.U32(m.grenadeId);
-    Finish(f, MsgGrenadeExplode, w);
+    Encode(MsgGrenadeExplode, m, f, GrenadeExplodeLayout);
 }
-
 bool DecodeGrenadeExplode(const uint8_t* p, uint16_t length, GrenadeExplodeMessage& m) {
-    if (!Valid(MsgGrenadeExplode, p, length)) return false;
-    WireReader r(p);
-    m.x = r.F32();
-    m.y = r.F32();
-    m.z = r.F32();
-    m.grenadeId = r.U32();
-    return true;
+    return Decode(MsgGrenadeExplode, p, length, m, GrenadeExplodeLayout);
 }
 
 void EncodeHumanDeath(const HumanDeathMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I16(m.human);
-    w.I16(m.direction);
-    Finish(f, MsgHumanDeath, w);
+    Encode(MsgHumanDeath, m, f, HumanDeathLayout);
 }
-
 bool DecodeHumanDeath(const uint8_t* p, uint16_t length, HumanDeathMessage& m) {
-    if (!Valid(MsgHumanDeath, p, length)) return false;
-    WireReader r(p);
-    m.human = r.I16();
-    m.direction = r.I16();
-    return true;
+    return Decode(MsgHumanDeath, p, length, m, HumanDeathLayout);
 }
 
 void EncodeArticleDestroyed(const ArticleDestroyedMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.article);
-    Finish(f, MsgArticleDestroyed, w);
+    Encode(MsgArticleDestroyed, m, f, [](auto& io, auto& v) { io.I32(v.article); });
 }
-
 bool DecodeArticleDestroyed(const uint8_t* p, uint16_t length, ArticleDestroyedMessage& m) {
-    if (!Valid(MsgArticleDestroyed, p, length)) return false;
-    m.article = WireReader(p).I32();
-    return true;
+    return Decode(MsgArticleDestroyed, p, length, m, [](auto& io, auto& v) { io.I32(v.article); });
 }
 
 void EncodeHumanRemove(const HumanRemoveMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I16(m.human);
-    Finish(f, MsgHumanRemove, w);
+    Encode(MsgHumanRemove, m, f, [](auto& io, auto& v) { io.I16(v.human); });
 }
-
 bool DecodeHumanRemove(const uint8_t* p, uint16_t length, HumanRemoveMessage& m) {
-    if (!Valid(MsgHumanRemove, p, length)) return false;
-    m.human = WireReader(p).I16();
-    return true;
+    return Decode(MsgHumanRemove, p, length, m, [](auto& io, auto& v) { io.I16(v.human); });
 }
 
 void EncodeMapToken(const MapTokenMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.U16(m.token);
-    Finish(f, MsgMapToken, w);
+    Encode(MsgMapToken, m, f, [](auto& io, auto& v) { io.U16(v.token); });
 }
-
 bool DecodeMapToken(const uint8_t* p, uint16_t length, MapTokenMessage& m) {
-    if (!Valid(MsgMapToken, p, length)) return false;
-    m.token = WireReader(p).U16();
-    return true;
+    return Decode(MsgMapToken, p, length, m, [](auto& io, auto& v) { io.U16(v.token); });
 }
 
 void EncodeValue(MsgType type, const ValueMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    w.I32(m.value);
-    Finish(f, type, w);
+    Encode(type, m, f, [](auto& io, auto& v) { io.I32(v.value); });
 }
-
 bool DecodeValue(MsgType type, const uint8_t* p, uint16_t length, ValueMessage& m) {
-    if ((type != MsgTeamWish && type != MsgEnvIdQuery) || !Valid(type, p, length)) return false;
-    m.value = WireReader(p).I32();
-    return true;
+    if (type != MsgTeamWish && type != MsgEnvIdQuery) return false;
+    return Decode(type, p, length, m, [](auto& io, auto& v) { io.I32(v.value); });
 }
 
 void EncodeShotgunShot(const ShotgunShotMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WriteFloats(w, {m.x, m.y, m.z, m.yaw, m.pitch});
-    w.U32(m.seed);
-    w.I8(m.shooter);
-    w.Zeros(3);
-    Finish(f, MsgShotgunShot, w);
+    Encode(MsgShotgunShot, m, f, ShotgunShotLayout);
 }
-
 bool DecodeShotgunShot(const uint8_t* p, uint16_t length, ShotgunShotMessage& m) {
-    if (!Valid(MsgShotgunShot, p, length)) return false;
-    WireReader r(p);
-    m.x = r.F32();
-    m.y = r.F32();
-    m.z = r.F32();
-    m.yaw = r.F32();
-    m.pitch = r.F32();
-    m.seed = r.U32();
-    m.shooter = r.I8();
-    return true;
+    return Decode(MsgShotgunShot, p, length, m, ShotgunShotLayout);
 }
 
 void EncodeModelExtents(const ModelExtentsMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    for (const auto& e : m.extents)
-        WriteFloats(w, {e[0], e[1], e[2]});
-    Finish(f, MsgModelExtents, w);
+    Encode(MsgModelExtents, m, f, ModelExtentsLayout);
 }
-
 bool DecodeModelExtents(const uint8_t* p, uint16_t length, ModelExtentsMessage& m) {
-    if (!Valid(MsgModelExtents, p, length)) return false;
-    WireReader r(p);
-    for (auto& e : m.extents) {
-        for (float& v : e)
-            v = r.F32();
-    }
-    return true;
+    return Decode(MsgModelExtents, p, length, m, ModelExtentsLayout);
 }
 
 void EncodeWallMark(const WallMarkMessage& m, MsgFrame& f) {
-    WireWriter w(f.payload);
-    WriteFloats(w, {m.x, m.y, m.z, m.normalX, m.normalY, m.normalZ});
-    Finish(f, MsgWallMark, w);
+    Encode(MsgWallMark, m, f, WallMarkLayout);
 }
-
 bool DecodeWallMark(const uint8_t* p, uint16_t length, WallMarkMessage& m) {
-    if (!Valid(MsgWallMark, p, length)) return false;
-    WireReader r(p);
-    m.x = r.F32();
-    m.y = r.F32();
-    m.z = r.F32();
-    m.normalX = r.F32();
-    m.normalY = r.F32();
-    m.normalZ = r.F32();
-    return true;
+    return Decode(MsgWallMark, p, length, m, WallMarkLayout);
 }

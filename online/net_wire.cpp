@@ -79,10 +79,15 @@ void WireWriter::Text(const char* text, int count) {
             ++n;
         Bytes(text, n);
     }
-    Zeros(count - n);
+    Pad(count - n);
 }
 
-void WireWriter::Zeros(int count) {
+void WireWriter::Angle(float radians, int lower) {
+    int32_t v = EncodeAngle(radians) - lower;
+    I16(static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)));
+}
+
+void WireWriter::Pad(int count) {
     std::memset(bytes + position, 0, static_cast<size_t>(count));
     position += count;
 }

@@ -15,7 +15,9 @@ float DecodeAngle(int16_t value);
 int16_t EncodeDropSpeed(float value);
 float DecodeDropSpeed(int16_t value);
 
-// Writes fields one after the other from the start of a payload.
+// Writes fields one after the other from the start of a payload. A message's
+// layout is written once, as a template over WireWriter and WireReader, which
+// offer the same field calls.
 struct WireWriter {
     uint8_t* bytes;
     int position = 0;
@@ -28,11 +30,15 @@ struct WireWriter {
     void U32(uint32_t v);
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float v);
+    void Position(float v) { I16(EncodePosition(v)); }
+    // `lower` is subtracted from the encoded value (saturating).
+    void Angle(float radians, int lower = 0);
+    void DropSpeed(float v) { I16(EncodeDropSpeed(v)); }
     void Bytes(const void* data, int count);
     // A fixed-width text field: the text cut to count - 1 bytes, NUL, then
     // zeros up to the width.
     void Text(const char* text, int count);
-    void Zeros(int count);
+    void Pad(int count);
 };
 
 // Reads fields one after the other. The caller has checked the payload's
@@ -49,9 +55,20 @@ struct WireReader {
     uint32_t U32();
     int32_t I32() { return static_cast<int32_t>(U32()); }
     float F32();
+
+    void U8(uint8_t& v) { v = U8(); }
+    void I8(int8_t& v) { v = I8(); }
+    void U16(uint16_t& v) { v = U16(); }
+    void I16(int16_t& v) { v = I16(); }
+    void U32(uint32_t& v) { v = U32(); }
+    void I32(int32_t& v) { v = I32(); }
+    void F32(float& v) { v = F32(); }
+    void Position(float& v) { v = DecodePosition(I16()); }
+    void Angle(float& radians, int /*lower*/ = 0) { radians = DecodeAngle(I16()); }
+    void DropSpeed(float& v) { v = DecodeDropSpeed(I16()); }
     void Bytes(void* out, int count);
     // A fixed-width text field; the copy always ends in NUL, even when the
     // field's bytes hold none.
     void Text(char* out, int count);
-    void Skip(int count) { position += count; }
+    void Pad(int count) { position += count; }
 };

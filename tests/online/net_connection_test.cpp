@@ -183,11 +183,11 @@ TEST(NetClient, TalksToItsServerAndFailsOnAnOversizeFrame) {
 }
 
 TEST(NetClient, FailsWhenNobodyListensOrTheNameIsUnknown) {
-    uint16_t unusedPort;
-    {
-        RawServer probe;  // a port that was free a moment ago
-        unusedPort = probe.port;
-    }
+    // A port held by a socket that no longer listens: connects are refused
+    // and no other test can take the port meanwhile.
+    RawServer closed;
+    SocketShutdown(closed.listener);
+    uint16_t unusedPort = closed.port;
     for (const char* address : {"127.0.0.1", "no-such-host.invalid"}) {
         auto t = MakeTransport();
         StartClient(*t, address, unusedPort);
@@ -435,6 +435,24 @@ TEST(NetShutdown, ARestartedServerBindsTheSamePortAtOnce) {
     EXPECT_TRUE(WaitUntil([&] { return t->netState != NetStateStarting; }));
     EXPECT_EQ(t->netState.load(), NetStateRunning);
     EXPECT_EQ(t->listenPort.load(), port);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetServer, APortThatIsTakenFailsTheStart) {
+    auto first = MakeTransport();
+    uint16_t port = StartServer(*first, 2);
+    auto second = MakeTransport();
+    std::snprintf(second->portText, sizeof second->portText, "%u", port);
+    NetStart(*second, NetRoleServer);
+    EXPECT_TRUE(WaitUntil([&] { return second->netState == NetStateFailed; }));
+    // A second start before the shut-down does nothing.
+    NetStart(*second, NetRoleServer);
+    EXPECT_EQ(second->netState.load(), NetStateFailed);
+    NetShutdown(*second);
+    EXPECT_EQ(first->netState.load(), NetStateRunning);
 }
 
 }  // namespace
