@@ -90,9 +90,9 @@ bool ReceiveStep(NetTransport& t, int slot, SocketHandle sock) {
 void IoThread(NetTransport* tp, int slot, SocketHandle sock) {
     NetTransport& t = *tp;
     NetSlot& s = t.slots[slot];
-    // A server slot is marked connected just after its thread object is in
-    // place; the game thread leaves free slots alone, so it never sees the
-    // object half-made.
+    // The connection thread marks a server slot connected only once this
+    // thread's object is stored in the slot (the game thread never touches a
+    // free slot, so it never sees the object half-made); wait for that mark.
     while (t.netRole == NetRoleServer && s.state.load() == SlotFree &&
            t.netState.load() == NetStateRunning) {
         std::this_thread::yield();
@@ -248,6 +248,8 @@ NetTransport::~NetTransport() {
 }
 
 void NetReset(NetTransport& t) {
+    // Threads of an earlier start are ended first, so none is orphaned.
+    NetShutdown(t);
     t.netState.store(NetStateIdle);
     for (NetSlot& s : t.slots) {
         s.state.store(SlotFree);
@@ -313,10 +315,12 @@ void NetShutdown(NetTransport& t) {
     SocketShutdown(t.mainSocket.load());
     if (t.connectionThread.joinable()) t.connectionThread.join();
     if (t.netRole == NetRoleServer) {
-        for (int i = 0; i < NetSlotCount; ++i)
+        for (int i = 0; i < NetSlotCount; ++i) {
             NetCloseSlot(t, i);
-    } else if (t.slots[0].ioThread.joinable()) {
-        t.slots[0].ioThread.join();
+        }
+    }
+    for (NetSlot& s : t.slots) {
+        if (s.ioThread.joinable()) s.ioThread.join();
     }
     SocketClose(t.mainSocket.exchange(InvalidSocket));
     t.netState.store(NetStateIdle);

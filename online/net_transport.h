@@ -154,7 +154,8 @@ void NetReset(NetTransport& t);
 // Starts the connection thread when the transport is idle; otherwise nothing.
 void NetStart(NetTransport& t, NetRole role);
 // Ends every thread and closes every socket; the transport is idle afterwards.
-// Returns within about 100 ms whatever the peers do.
+// Returns within about 100 ms whatever the peers do (a client that is still
+// resolving a host name is bounded by the system resolver's time-outs).
 void NetShutdown(NetTransport& t);
 // Closes a slot that is not free and waits for its I/O thread to end; the
 // socket is closed only after that, so its descriptor can never reach another
