@@ -27,5 +27,13 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 export DISPLAY=":$display"
 
 echo "== tests"
-cd "$KESTRANE_BUILD"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$KESTRANE_BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The tests that feed malformed files and messages run once more under the
+# address and undefined-behaviour sanitizers. Their names say so: a test whose
+# name holds "Malformed" or "Hostile".
+echo "== hostile input under sanitizers"
+KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-sanitize" kestrane_build -DKESTRANE_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$KESTRANE_BUILD-sanitize" -R 'Malformed|Hostile' --output-on-failure \
+  --parallel "$(nproc)" --timeout 300 --no-tests=ignore

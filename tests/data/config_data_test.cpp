@@ -104,7 +104,7 @@ TEST_F(ConfigFileTest, OlderLayoutIsConverted) {
     EXPECT_EQ(ReadAll(Path()).size(), ConfigFileSize);
 }
 
-TEST_F(ConfigFileTest, UnterminatedNameIsCutAtTheRecord) {
+TEST_F(ConfigFileTest, MalformedUnterminatedNameIsCut) {
     std::vector<uint8_t> bytes(47, 'x');
     WriteAll(Path(), bytes);
     ConfigData config;
