@@ -1,11 +1,11 @@
-// net_relay_bench: measures the transport under the game's load. A server
+// bench_net_relay: measures the transport under the game's load. A server
 // process relays the human-state messages of 12 client transports (each sends
 // one every sixth 30 ms frame, at its own phase) and, half-way through, a
 // burst of chat lines. It prints the latency from a client's send to another
 // client's receive (median, 90th percentile, maximum) and the server process's
 // CPU time per second of relaying.
 //
-//   net_relay_bench [seconds] [server frame ms] [io pacing]
+//   bench_net_relay [seconds] [server frame ms] [io pacing]
 //
 // With a server frame of 1 ms the figure is the transport's own latency (its
 // pacing included); with 30 ms it is what the game sees, the server's frame
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     int pacing = argc > 3 ? std::atoi(argv[3]) : 0;
     if (seconds < 1 || frameMs < 1 || pacing < 0 || pacing > 2) {
         std::fprintf(stderr,
-                     "usage: net_relay_bench [seconds] [server frame ms] [io pacing 0-2]\n");
+                     "usage: bench_net_relay [seconds] [server frame ms] [io pacing 0-2]\n");
         return 2;
     }
     int portPipe[2], reportPipe[2];
