@@ -25,6 +25,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net_role.h"
 #include "platform/socket.h"
 
 constexpr int NetSlotCount = 13;
@@ -40,12 +41,6 @@ enum NetState : int32_t {
     NetStateStarting = 1,
     NetStateRunning = 2,
     NetStateFailed = 3,
-};
-
-enum NetRole : int32_t {
-    NetRoleNone = -1,
-    NetRoleServer = 0,
-    NetRoleClient = 1,
 };
 
 enum SlotState : int32_t {

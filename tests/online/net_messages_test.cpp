@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/game_random.h"
+#include "engine/shell.h"
 #include "online/net_message_codec.h"
 #include "online/net_messages.h"
 
@@ -522,6 +523,11 @@ TEST(MessageCatalogue, EveryTypeEncodesAndDecodesItsFixture) {
         EXPECT_TRUE(covered.count(spec.type)) << spec.name << " has no fixture";
     }
 }
+
+// The catalogue's limits are the world's own table sizes.
+static_assert(NetHumanSlots == OnlineHumanCount);
+static_assert(NetMapRows == OnlineMapCount);
+static_assert(NetMeshSlots * 3 * 4 == MsgLongestPayload);
 
 TEST(MessageCatalogue, TableMatchesTheProtocol) {
     EXPECT_EQ(MsgTypeCount, 30);
