@@ -30,10 +30,11 @@ echo "== tests"
 ctest --test-dir "$KESTRANE_BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300
 
 # The tests that feed malformed files and messages run once more under the
-# address and undefined-behaviour sanitizers. Their names say so: a test whose
-# name holds "Malformed" or "Hostile".
+# address and undefined-behaviour sanitizers: tests named "Malformed" or
+# "Hostile", and the network tests that feed garbage, oversize frames, wrong
+# lengths and random payloads to real sockets and to the message decoders.
 echo "== hostile input under sanitizers"
 KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-sanitize" kestrane_build -DKESTRANE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$KESTRANE_BUILD-sanitize" -R 'Malformed|Hostile' --output-on-failure \
+  ctest --test-dir "$KESTRANE_BUILD-sanitize" -R 'Malformed|Hostile|Garbage|RandomPayloads|Oversize|WrongLengths|RangeChecked|NetFraming|NetPeers' --output-on-failure \
   --parallel "$(nproc)" --timeout 300 --no-tests=ignore
