@@ -41,6 +41,7 @@ int RunOnline(int argc, char** argv) {
 
     OnlineGame game(shell, config, random);
     game.window = NativeWindow();
+    game.network = network;
     SystemShellPlatform platform;
     FrameContext frame{shell, config, random, platform, game};
     if (!game.InitGame()) return 0;

@@ -86,18 +86,30 @@ int OnlineGame::InitGame() {
     if (shell.ioPacing == 1) AddLogLineColored(log, "debug A", LogDebugPacing);
     if (shell.ioPacing == 2) AddLogLineColored(log, "debug B", LogDebugPacing);
 
+    NetReset(*transport);
     if (shell.replayState != ReplayPlaying) {
+        std::snprintf(transport->serverAddressText, sizeof transport->serverAddressText, "%s",
+                      network.serverAddressText);
+        std::snprintf(transport->portText, sizeof transport->portText, "%s", network.portText);
+        transport->ioPacing = shell.ioPacing;
+        if (shell.netRole == NetRoleServer) transport->maxPlayers = network.maxPlayers;
+        NetStart(*transport, shell.netRole);
         shell.screenState = ScreenStateConnecting;
         AddLogLineColored(log, shell.netRole == NetRoleServer ? "wait..." : "connecting...",
                           LogConnecting);
     } else {
-        // A replay starts at the map list; no transport runs.
+        // A replay starts at the map list with twelve player slots; no
+        // transport thread ever runs.
+        NetResetSlot(*transport, 0);
+        transport->netState = NetStateFailed;
+        transport->maxPlayers = 12;
         shell.screenState = ScreenStateMenu;
     }
     return 1;
 }
 
 void OnlineGame::ShutdownGame() {
+    NetShutdown(*transport);
     ShowCursor(true);
     // Ends and unloads the library only when sound ran; a silent game
     // leaves it loaded until the process ends.

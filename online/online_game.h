@@ -16,6 +16,8 @@
 #include "engine/shell_state.h"
 #include "engine/system_font_text.h"
 #include "online/message_log.h"
+#include "online/net_transport.h"
+#include "online/network_settings.h"
 #include "platform/sound_library.h"
 
 // Colours of the greeting lines.
@@ -46,6 +48,9 @@ struct OnlineGame : FrameHooks {
     FloatingTexts floatingTexts;
     MessageLog log;
     std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
+    // What the network dialog chose, and the connections it asks for.
+    NetworkSettings network;
+    std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();
     int32_t debugBotOn = 0;
 
     // What start-up found missing in the data folder (each also named on

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -106,6 +107,32 @@ TEST_F(OnlineGameTest, GreetingLinesByPacingAndRole) {
                   c.replay == ReplayPlaying ? ScreenStateMenu : ScreenStateConnecting);
         game.ShutdownGame();
     }
+}
+
+TEST_F(OnlineGameTest, ServerTransportListensAndReplayStartsNone) {
+    shell.netRole = NetRoleServer;
+    OnlineGame game(shell, config, random);
+    game.d3d.backend = NullGraphicsBackend();
+    std::snprintf(game.network.portText, sizeof game.network.portText, "0");
+    game.network.maxPlayers = 4;
+    ASSERT_EQ(game.InitGame(), 1);
+    for (int i = 0; i < 200 && game.transport->listenPort == 0; ++i)
+        usleep(5000);
+    EXPECT_NE(game.transport->listenPort, 0);
+    EXPECT_EQ(game.transport->maxPlayers, 4);
+    game.ShutdownGame();
+    EXPECT_EQ(game.transport->connectionThreadRunning, 0);
+
+    shell = ShellState{};
+    shell.netRole = NetRoleClient;
+    shell.replayState = ReplayPlaying;
+    OnlineGame replay(shell, config, random);
+    replay.d3d.backend = NullGraphicsBackend();
+    ASSERT_EQ(replay.InitGame(), 1);
+    EXPECT_EQ(replay.transport->netState, NetStateFailed);
+    EXPECT_EQ(replay.transport->maxPlayers, 12);
+    EXPECT_EQ(replay.transport->connectionThreadRunning, 0);
+    replay.ShutdownGame();
 }
 
 TEST_F(OnlineGameTest, MissingSoundLibraryEndsStartUpBeforeTheDevice) {
