@@ -1,4 +1,49 @@
-// The online program's entry point.
-int main() {
-    return 0;
+// The online program's entry point: settings, network dialog, window, game,
+// main loop, score and shut-down, in that order.
+#include <csignal>
+
+#include "data/config_data.h"
+#include "engine/load_config.h"
+#include "engine/shell.h"
+#include "engine/shell_platform.h"
+#include "online/network_dialog_preset.h"
+#include "online/network_settings.h"
+#include "online/online_game.h"
+#include "platform/command_line.h"
+#include "platform/window.h"
+
+// 1 after a normal run, 0 when start-up fails or the dialog is left with EXIT.
+int main(int argc, char** argv) {
+    ShellState shell;
+    ConfigData config;
+    GameRandom random;
+    NetworkSettings network;
+
+    shell.replayState = ReplayNone;
+    ApplyCommandLineLetter(shell, CommandLineText(argc, argv).c_str());
+    if (!LoadConfig(config)) return 0;
+    // A send on a socket that the peer has reset must fail, not end the
+    // program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (shell.replayState == ReplayPlaying) {
+        shell.netRole = NetRoleClient;
+    } else {
+        // The OEM code page only adds " [JP]" to the default server name.
+        shell.netRole = RunNetworkDialog(config, 437, network);
+        if (shell.netRole == NetRoleNone) return 0;
+    }
+
+    // Without a window there is nothing to draw on or read input from.
+    if (!CreateMainWindow("Kestrane online test", config.fullScreen != 0)) return 0;
+
+    OnlineGame game(shell);
+    SystemShellPlatform platform;
+    FrameContext frame{shell, config, random, platform, game};
+    if (!game.InitGame()) return 0;
+    RunMainLoop(frame);
+    if (shell.netRole == NetRoleClient && game.ClientJoinedRunningGame()) game.SaveScoreFile();
+    game.ShutdownGame();
+    DestroyMainWindow();
+    return 1;
 }

@@ -1,0 +1,35 @@
+// What the shell reads from the machine: the millisecond clock, sleep, the
+// keyboard image, the foreground test, the cursor and the window's events.
+// The system implementation calls the platform layer; tests pass fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "platform/window.h"
+
+struct FrameClock {
+    virtual ~FrameClock() = default;
+    virtual uint32_t Now() = 0;  // milliseconds, wrapping at 2^32
+    virtual void Sleep(uint32_t ms) = 0;
+    // Called on every pass of the pacer's busy wait.
+    virtual void SpinWait() {}
+};
+
+struct ShellPlatform : FrameClock {
+    virtual void ReadKeyboard(uint8_t image[VirtualKeyCount]) = 0;
+    virtual bool IsForeground() = 0;
+    // Picture coordinates; may lie outside 0..639 and 0..479.
+    virtual void CursorClientPos(int* x, int* y) = 0;
+    virtual WindowEvent PumpOneEvent() = 0;
+};
+
+// The real clock, keyboard and main window.
+struct SystemShellPlatform final : ShellPlatform {
+    uint32_t Now() override;
+    void Sleep(uint32_t ms) override;
+    void ReadKeyboard(uint8_t image[VirtualKeyCount]) override;
+    bool IsForeground() override;
+    void CursorClientPos(int* x, int* y) override;
+    WindowEvent PumpOneEvent() override;
+};

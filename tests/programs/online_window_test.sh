@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The online program from a copy of the run folder: with a preset network
+# dialog it opens its 640 x 480 window, keeps running and ends on Escape; with
+# no config.dat it shows "config data open failed" and opens no window.
+set -euo pipefail
+
+run_dir=$1
+title='^Kestrane online test$'
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
+
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
+
+# Windowed: byte 19 of config.dat is fullScreen.
+printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
+
+# Waits up to $2 tenths of a second for process $1 to end; sets $status.
+wait_end() {
+  local n
+  for n in $(seq "$2"); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      set +e; wait "$1"; status=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=9"; do
+  echo "== $preset"
+  KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "online ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window titled 'Kestrane online test'"
+  geometry=$(xdotool getwindowgeometry "$wid")
+  echo "$geometry"
+  grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
+
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "online did not keep running"
+
+  # Focused as a user would, and the key sent to the window itself, so that
+  # other tests' windows on the same display cannot take it. Held across a
+  # few 30 ms frames: the frame reads key states, not key events.
+  timeout 10 xdotool windowfocus --sync "$wid" || true
+  xdotool keydown --window "$wid" Escape
+  sleep 0.2
+  # The window may be gone by now; the key must still be released, or the
+  # next program starts with Escape down.
+  xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape
+  wait_end "$pid" 100 || fail "online did not end on Escape"
+  pid=""
+  [ "$status" -eq 1 ] || fail "exit status $status after a normal run, not 1"
+  if xdotool search --name "$title" >/dev/null 2>&1; then fail "the window outlived the program"; fi
+done
+
+echo "== without config.dat"
+rm config.dat
+KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="role=server;public=0" ./online 2>"$work/stderr" &
+pid=$!
+wait_end "$pid" 100 || fail "online did not end without config.dat"
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status without config.dat, not 0"
+grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
+[ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "more than the box was printed"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
+
+echo "PASS"
