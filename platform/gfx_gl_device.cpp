@@ -1,0 +1,560 @@
+// The OpenGL 3.3 core device: one shader reproduces texture stage 0, the
+// alpha test and linear vertex fog; the picture is drawn into a 640 x 480
+// framebuffer (colour + 16-bit depth) and copied into the window's drawable
+// on present, letterboxed when the drawable has another size.
+//
+// The framebuffer is drawn top row first (clip-space y is negated), so that
+// its rows, the rasteriser's tie rules and read-back all follow screen
+// coordinates with y pointing down, as the game's 2D code assumes. With y
+// negated, a triangle that is clockwise on the screen is counter-clockwise in
+// GL's window coordinates: the game's "cull counter-clockwise" becomes GL's
+// front face CCW with back faces culled.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+#include "platform/gfx_cpu_device.h"
+#include "platform/screen_geometry.h"
+
+namespace {
+
+const char* const VertexShader = R"(#version 330 core
+layout(location = 0) in vec4 inPosition;
+layout(location = 1) in vec4 inColor;
+layout(location = 2) in vec2 inTexCoord;
+uniform mat4 worldView;
+uniform mat4 projection;
+uniform bool pretransformed;
+uniform bool fogOn;
+uniform float fogStart;
+uniform float fogEnd;
+out vec4 color;
+out vec2 texCoord;
+out float fogFactor;
+void main() {
+    color = inColor;
+    texCoord = inTexCoord;
+    fogFactor = 1.0;
+    if (pretransformed) {
+        // Pixel centres lie at integer coordinates; depth is z as given.
+        float w = inPosition.w != 0.0 ? 1.0 / inPosition.w : 1.0;
+        vec3 ndc = vec3((inPosition.x + 0.5) * (2.0 / 640.0) - 1.0,
+                        (inPosition.y + 0.5) * (2.0 / 480.0) - 1.0,
+                        inPosition.z * 2.0 - 1.0);
+        gl_Position = vec4(ndc * w, w);
+    } else {
+        vec4 eye = worldView * vec4(inPosition.xyz, 1.0);
+        vec4 clip = projection * eye;
+        // Depth 0..w becomes GL's -w..w; y is negated (see the file comment).
+        // The half-pixel shift puts pixel centres where the pre-transformed
+        // path has them, so 3D and 2D drawing line up.
+        gl_Position = vec4(clip.x + clip.w * (1.0 / 640.0), -clip.y + clip.w * (1.0 / 480.0),
+                           2.0 * clip.z - clip.w, clip.w);
+        if (fogOn) fogFactor = clamp((fogEnd - eye.z) / (fogEnd - fogStart), 0.0, 1.0);
+    }
+}
+)";
+
+const char* const FragmentShader = R"(#version 330 core
+in vec4 color;
+in vec2 texCoord;
+in float fogFactor;
+uniform sampler2D stageTexture;
+uniform bool hasTexture;
+uniform ivec3 colorStage;  // op, arg1, arg2
+uniform ivec3 alphaStage;
+uniform int alphaFunc;     // 1 never .. 8 always
+uniform int alphaRef;
+uniform vec3 fogColor;
+out vec4 fragColor;
+
+vec4 Arg(int arg, vec4 texel) { return arg == 2 ? texel : color; }
+
+vec4 Stage(ivec3 stage, vec4 texel) {
+    if (stage.x == 2) return Arg(stage.y, texel);
+    if (stage.x == 3) return Arg(stage.z, texel);
+    if (stage.x == 4) return Arg(stage.y, texel) * Arg(stage.z, texel);
+    return color;
+}
+
+bool Passes(int func, int a, int ref) {
+    if (func == 1) return false;
+    if (func == 2) return a < ref;
+    if (func == 3) return a == ref;
+    if (func == 4) return a <= ref;
+    if (func == 5) return a > ref;
+    if (func == 6) return a != ref;
+    if (func == 7) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 texel = hasTexture ? texture(stageTexture, texCoord) : vec4(1.0);
+    vec3 rgb = Stage(colorStage, texel).rgb;
+    float a = Stage(alphaStage, texel).a;
+    if (!Passes(alphaFunc, int(a * 255.0 + 0.5), alphaRef)) discard;
+    fragColor = vec4(mix(fogColor, rgb, fogFactor), a);
+}
+)";
+
+char errorText[512];
+
+const char* SetError(const char* what, const char* detail) {
+    std::snprintf(errorText, sizeof errorText, "%s: %s", what, detail ? detail : "");
+    return errorText;
+}
+
+GLuint Compile(GLenum kind, const char* source, const char** error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[400] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error) *error = SetError("shader", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum GlPrimitive(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveTriangleList:
+            return GL_TRIANGLES;
+        case PrimitiveTriangleStrip:
+            return GL_TRIANGLE_STRIP;
+        case PrimitiveTriangleFan:
+            return GL_TRIANGLE_FAN;
+        case PrimitiveLineList:
+            return GL_LINES;
+        case PrimitiveLineStrip:
+            return GL_LINE_STRIP;
+    }
+    return GL_TRIANGLES;
+}
+
+GLenum GlCompare(uint32_t func) {
+    switch (func) {
+        case CompareNever:
+            return GL_NEVER;
+        case CompareLess:
+            return GL_LESS;
+        case CompareEqual:
+            return GL_EQUAL;
+        case CompareLessEqual:
+            return GL_LEQUAL;
+        case CompareGreater:
+            return GL_GREATER;
+        case CompareNotEqual:
+            return GL_NOTEQUAL;
+        case CompareGreaterEqual:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum GlBlend(uint32_t factor) {
+    switch (factor) {
+        case BlendZero:
+            return GL_ZERO;
+        case BlendSrcColor:
+            return GL_SRC_COLOR;
+        case BlendInvSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendSrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendInvSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendDestAlpha:
+            return GL_DST_ALPHA;
+        case BlendInvDestAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendDestColor:
+            return GL_DST_COLOR;
+        case BlendInvDestColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLint GlAddress(uint32_t mode) {
+    if (mode == AddressMirror) return GL_MIRRORED_REPEAT;
+    if (mode == AddressClamp) return GL_CLAMP_TO_EDGE;
+    return GL_REPEAT;
+}
+
+void TransposeInto(const Matrix& m, float out[16]) {
+    // Our matrices are row-major for row vectors; GL reads column-major for
+    // column vectors. The same 16 floats therefore mean the same transform.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out[i * 4 + j] = m.m[i][j];
+}
+
+class GlGfxDevice : public CpuGfxDevice {
+  public:
+    GlGfxDevice(SDL_Window* window, const GfxPresentParams& params)
+        : window_(window), params_(params) {}
+    ~GlGfxDevice() override;
+
+    bool Open(const char** error);
+
+  protected:
+    void DeviceDraw(const DrawCall& call) override;
+    void DeviceClear(uint32_t flags, uint32_t argb, float depth) override;
+    void DevicePresent() override;
+    void DeviceTextureChanged(GfxTexture& texture) override;
+    void DeviceTextureReleased(GfxTexture& texture) override;
+    void DeviceVertexBufferChanged(GfxVertexBuffer& buffer) override;
+    void DeviceIndexBufferChanged(GfxIndexBuffer& buffer) override;
+    void DeviceVertexBufferReleased(GfxVertexBuffer& buffer) override;
+    void DeviceIndexBufferReleased(GfxIndexBuffer& buffer) override;
+    bool DeviceReadPixels(uint32_t* argb) override;
+
+  private:
+    void ApplyStates();
+    void BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride);
+
+    SDL_Window* window_;
+    GfxPresentParams params_;
+    SDL_GLContext context_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, sampler_ = 0;
+    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    GLint uWorldView_ = -1, uProjection_ = -1, uPretransformed_ = -1, uFogOn_ = -1;
+    GLint uFogStart_ = -1, uFogEnd_ = -1, uHasTexture_ = -1, uColorStage_ = -1;
+    GLint uAlphaStage_ = -1, uAlphaFunc_ = -1, uAlphaRef_ = -1, uFogColor_ = -1;
+};
+
+bool GlGfxDevice::Open(const char** error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        if (error) *error = SetError("no OpenGL 3.3 core context", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = SetError("OpenGL 3.3 needed", "");
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentShader, error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[400] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        if (error) *error = SetError("shader link", log);
+        return false;
+    }
+    glUseProgram(program_);
+    uWorldView_ = glGetUniformLocation(program_, "worldView");
+    uProjection_ = glGetUniformLocation(program_, "projection");
+    uPretransformed_ = glGetUniformLocation(program_, "pretransformed");
+    uFogOn_ = glGetUniformLocation(program_, "fogOn");
+    uFogStart_ = glGetUniformLocation(program_, "fogStart");
+    uFogEnd_ = glGetUniformLocation(program_, "fogEnd");
+    uHasTexture_ = glGetUniformLocation(program_, "hasTexture");
+    uColorStage_ = glGetUniformLocation(program_, "colorStage");
+    uAlphaStage_ = glGetUniformLocation(program_, "alphaStage");
+    uAlphaFunc_ = glGetUniformLocation(program_, "alphaFunc");
+    uAlphaRef_ = glGetUniformLocation(program_, "alphaRef");
+    uFogColor_ = glGetUniformLocation(program_, "fogColor");
+    glUniform1i(glGetUniformLocation(program_, "stageTexture"), 0);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &streamVbo_);
+    glGenBuffers(1, &streamIbo_);
+    glGenSamplers(1, &sampler_);
+    glBindSampler(0, sampler_);
+
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GfxScreenWidth, GfxScreenHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GfxScreenWidth, GfxScreenHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = SetError("offscreen picture", "framebuffer incomplete");
+        return false;
+    }
+    glViewport(0, 0, GfxScreenWidth, GfxScreenHeight);
+    glDepthRange(0.0, 1.0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    statesChanged_ = true;
+    return true;
+}
+
+GlGfxDevice::~GlGfxDevice() {
+    if (!context_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    ReleaseAllResources();
+    if (program_) glDeleteProgram(program_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
+    if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
+    if (sampler_) glDeleteSamplers(1, &sampler_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    SDL_GL_DeleteContext(context_);
+}
+
+void GlGfxDevice::ApplyStates() {
+    if (!statesChanged_) return;
+    statesChanged_ = false;
+    const uint32_t* rs = renderStates_;
+    const uint32_t* ts = stageStates_;
+
+    if (rs[StateDepthTest]) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GlCompare(rs[StateDepthFunc]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(rs[StateDepthWrite] ? GL_TRUE : GL_FALSE);
+    if (rs[StateCullMode] == CullCounterClockwise || rs[StateCullMode] == CullClockwise) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(rs[StateCullMode] == CullCounterClockwise ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (rs[StateAlphaBlend]) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GlBlend(rs[StateSourceBlend]), GlBlend(rs[StateDestBlend]));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glUniform1i(uAlphaFunc_, rs[StateAlphaTest] ? static_cast<GLint>(rs[StateAlphaFunc]) : 8);
+    glUniform1i(uAlphaRef_, static_cast<GLint>(rs[StateAlphaRef] & 0xFF));
+
+    bool pretransformed = format_ == FormatXyzrhwDiffuseTex1;
+    glUniform1i(uPretransformed_, pretransformed);
+    glUniform1i(uFogOn_, rs[StateFog] && rs[StateFogMode] == FogLinear);
+    float fogStart = BitsFloat(rs[StateFogStart]);
+    float fogEnd = BitsFloat(rs[StateFogEnd]);
+    // Start and end equal would divide by zero: everything beyond is fogged.
+    if (fogEnd == fogStart) fogEnd = fogStart + 1e-6f;
+    glUniform1f(uFogStart_, fogStart);
+    glUniform1f(uFogEnd_, fogEnd);
+    uint32_t fog = rs[StateFogColor];
+    glUniform3f(uFogColor_, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f,
+                (fog & 0xFF) / 255.0f);
+
+    float m[16];
+    TransposeInto(MatrixMultiply(transforms_[TransformWorld], transforms_[TransformView]), m);
+    glUniformMatrix4fv(uWorldView_, 1, GL_FALSE, m);
+    TransposeInto(transforms_[TransformProjection], m);
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, m);
+
+    glUniform3i(uColorStage_, ts[StageColorOp], ts[StageColorArg1], ts[StageColorArg2]);
+    glUniform3i(uAlphaStage_, ts[StageAlphaOp], ts[StageAlphaArg1], ts[StageAlphaArg2]);
+    const GfxTexture* texture = texture_;
+    glUniform1i(uHasTexture_, texture != nullptr && texture->glName != 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->glName : 0);
+
+    bool linearMin = ts[StageMinFilter] == FilterLinear;
+    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+    if (ts[StageMipFilter] == FilterPoint)
+        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (ts[StageMipFilter] == FilterLinear)
+        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
+                        ts[StageMagFilter] == FilterLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GlAddress(ts[StageAddressU]));
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GlAddress(ts[StageAddressV]));
+}
+
+void GlGfxDevice::BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto at = [offset](uintptr_t field) { return reinterpret_cast<const void*>(offset + field); };
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(2);
+    switch (format_) {
+        case FormatXyzDiffuseTex1:
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(16));
+            break;
+        case FormatXyzTex1:
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+            // No colour in the vertices: white.
+            glDisableVertexAttribArray(1);
+            glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(12));
+            break;
+        case FormatXyzrhwDiffuseTex1:
+            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(16));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(20));
+            break;
+    }
+}
+
+void GlGfxDevice::DeviceDraw(const DrawCall& call) {
+    ApplyStates();
+    GLenum mode = GlPrimitive(call.type);
+    if (call.vertices) {
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr{call.vertexCount} * call.stride, call.vertices,
+                     GL_STREAM_DRAW);
+        BindLayout(streamVbo_, 0, call.stride);
+        if (call.indexCount == 0) {
+            glDrawArrays(mode, 0, call.vertexCount);
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr{call.indexCount} * 2, call.indices,
+                         GL_STREAM_DRAW);
+            glDrawElements(mode, call.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+        return;
+    }
+    BindLayout(vertexBuffer_->glName, uintptr_t{call.firstVertex} * call.stride, call.stride);
+    if (call.indexCount == 0) {
+        glDrawArrays(mode, 0, call.vertexCount);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_->glName);
+        glDrawElements(mode, call.indexCount, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(uintptr_t{call.firstIndex} * 2));
+    }
+}
+
+void GlGfxDevice::DeviceClear(uint32_t flags, uint32_t argb, float depth) {
+    GLbitfield mask = 0;
+    if (flags & ClearTarget) {
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                     (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearDepth) {
+        // A clear writes depth whatever the depth-write state says.
+        glDepthMask(GL_TRUE);
+        glClearDepth(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+        statesChanged_ = true;
+    }
+    glClear(mask);
+}
+
+void GlGfxDevice::DevicePresent() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    ScreenRect r = params_.fullScreen ? LetterboxRect(w, h)
+                                      : ScreenRect{0, 0, GfxScreenWidth, GfxScreenHeight};
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Row 0 of the picture is its top: flip onto GL's bottom-up window.
+    glBlitFramebuffer(0, 0, GfxScreenWidth, GfxScreenHeight, r.x, h - r.y, r.x + r.w, h - r.y - r.h,
+                      GL_COLOR_BUFFER_BIT,
+                      r.w == GfxScreenWidth && r.h == GfxScreenHeight ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void GlGfxDevice::DeviceTextureChanged(GfxTexture& texture) {
+    if (!texture.glName) glGenTextures(1, &texture.glName);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    int levels = texture.LevelCount();
+    for (int level = 0; level < levels; ++level) {
+        int w = texture.width >> level, h = texture.height >> level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w > 0 ? w : 1, h > 0 ? h : 1, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, texture.levels[level].data());
+    }
+    // Without this a texture of fewer levels than the full chain is
+    // incomplete under a mip filter and samples as black.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    statesChanged_ = true;
+}
+
+void GlGfxDevice::DeviceTextureReleased(GfxTexture& texture) {
+    if (texture.glName) glDeleteTextures(1, &texture.glName);
+    texture.glName = 0;
+    statesChanged_ = true;
+}
+
+void GlGfxDevice::DeviceVertexBufferChanged(GfxVertexBuffer& buffer) {
+    if (!buffer.glName) glGenBuffers(1, &buffer.glName);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.glName);
+    glBufferData(GL_ARRAY_BUFFER, buffer.bytes.size(), buffer.bytes.data(), GL_STATIC_DRAW);
+}
+
+void GlGfxDevice::DeviceIndexBufferChanged(GfxIndexBuffer& buffer) {
+    if (!buffer.glName) glGenBuffers(1, &buffer.glName);
+    // The element binding belongs to the vertex array; it is bound again
+    // before every indexed draw.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.glName);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, buffer.indices.size() * 2, buffer.indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+void GlGfxDevice::DeviceVertexBufferReleased(GfxVertexBuffer& buffer) {
+    if (buffer.glName) glDeleteBuffers(1, &buffer.glName);
+    buffer.glName = 0;
+}
+
+void GlGfxDevice::DeviceIndexBufferReleased(GfxIndexBuffer& buffer) {
+    if (buffer.glName) glDeleteBuffers(1, &buffer.glName);
+    buffer.glName = 0;
+}
+
+bool GlGfxDevice::DeviceReadPixels(uint32_t* argb) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, GfxScreenWidth, GfxScreenHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    return true;
+}
+
+}  // namespace
+
+bool GraphicsSystemAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+GfxDevice* CreateGlDevice(void* window, const GfxPresentParams& params, GfxDeviceChoice,
+                          const char** error) {
+    if (!window) {
+        if (error) *error = SetError("no window", "");
+        return nullptr;
+    }
+    auto* device = new GlGfxDevice(static_cast<SDL_Window*>(window), params);
+    if (!device->Open(error)) {
+        delete device;
+        return nullptr;
+    }
+    return device;
+}

@@ -1,0 +1,98 @@
+// Texture files by content: the signature picks the decoder, never the name.
+#include <stb_image.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "platform/gfx_device.h"
+#include "platform/image_decode.h"
+
+namespace {
+
+// Texture files of the game are far smaller; a larger file is refused before
+// it is read.
+constexpr size_t MaxTextureFileBytes = 64u << 20;
+
+bool IsBmp(const uint8_t* b, size_t n) {
+    return n >= 2 && b[0] == 'B' && b[1] == 'M';
+}
+bool IsJpeg(const uint8_t* b, size_t n) {
+    return n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+bool IsDds(const uint8_t* b, size_t n) {
+    return n >= 4 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ';
+}
+
+bool DecodeWithStb(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
+    if (size > 0x7FFFFFFF) {
+        *error = "image file too large";
+        return false;
+    }
+    int len = static_cast<int>(size);
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {
+        *error = stbi_failure_reason();
+        return false;
+    }
+    if (w < 1 || h < 1 || w > MaxImageSize || h > MaxImageSize) {
+        *error = "bad image size";
+        return false;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
+    if (!rgba) {
+        *error = stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    size_t count = static_cast<size_t>(w) * h;
+    out.argb.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        out.argb[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
+    const char* ignored;
+    if (!error) error = &ignored;
+    if (!bytes) size = 0;
+    if (IsDds(bytes, size)) return DecodeDds(bytes, size, out, error);
+    if (IsBmp(bytes, size) || IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
+    *error = "unknown image format";
+    return false;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes) {
+    if (!path) return false;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    // fopen succeeds on a folder; only a regular file is read.
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<uint64_t>(info.st_size) > maxBytes) {
+        std::fclose(f);
+        return false;
+    }
+    out.resize(static_cast<size_t>(info.st_size));
+    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+    std::fclose(f);
+    return got == out.size();
+}
+
+GfxTexture* CreateTextureFromMemory(GfxDevice& device, const uint8_t* bytes, size_t size,
+                                    int levels) {
+    DecodedImage image;
+    if (!DecodeImage(bytes, size, image, nullptr)) return nullptr;
+    return device.CreateTexture(image.width, image.height, levels, image.argb.data());
+}
+
+GfxTexture* CreateTextureFromFile(GfxDevice& device, const char* path, int levels) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, MaxTextureFileBytes)) return nullptr;
+    return CreateTextureFromMemory(device, bytes.data(), bytes.size(), levels);
+}

@@ -1,0 +1,173 @@
+// bench_collision: how many collision queries per second a full map allows.
+//
+// Generates a 160-block arena with the sample maps' building pieces (ground,
+// outer walls, pillars, cover walls, stairs and ramps), then times the point test, both segment
+// queries (short bullet steps and long sight lines) and slides against walls, each over a fixed set
+// of inputs drawn beforehand. Prints queries per second and the cost of one busy frame's worth of
+// queries.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/block_collision.h"
+#include "engine/game_random.h"
+#include "tools/sample_data/map_kit.h"
+
+namespace {
+
+struct Rng {
+    GameRandom random;
+    // Uniform in [lo, hi].
+    float Range(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(random.Next()) / GameRandomMax;
+    }
+    int Int(int lo, int hi) { return lo + random.Next() % (hi - lo + 1); }
+};
+
+constexpr int Half = 300;  // the arena spans -300..300 file units (60 world units)
+
+// Pillars, cover walls, stairs and ramps on the ground inside the outer walls.
+void BuildArena(BlockMap& map, Rng& rng) {
+    MapLayout layout;
+    layout.Arena(Half, Half, 60, 0, 1);
+    while (layout.blocks.size() < MaxBlocks) {
+        float x = rng.Int(-Half + 10, Half - 70), z = rng.Int(-Half + 10, Half - 70);
+        switch (rng.Int(0, 3)) {
+            case 0:
+                layout.Box(x, 0, z, x + rng.Int(5, 20), rng.Int(30, 60), z + rng.Int(5, 20), 2, 2);
+                break;
+            case 1:
+                layout.Wall(x, z, x + rng.Int(-60, 60), z + rng.Int(-60, 60), 10, rng.Int(8, 14),
+                            3);
+                break;
+            case 2:
+                layout.Stairs(x, z, x + 40, z + 30, 0, 9, 3, rng.Int(0, 1), 4, 5);
+                break;
+            default:
+                layout.Ramp(x, z, x + 60, z + 30, 0, 0, 20, rng.Int(0, 1), 6, 7);
+        }
+    }
+    layout.blocks.resize(MaxBlocks);
+    map.blockCount = 0;
+    for (const MapBlock& from : layout.blocks) {
+        Block& to = map.blocks[map.blockCount++];
+        std::copy(std::begin(from.x), std::end(from.x), to.x);
+        std::copy(std::begin(from.y), std::end(from.y), to.y);
+        std::copy(std::begin(from.z), std::end(from.z), to.z);
+        std::copy(std::begin(from.u), std::end(from.u), to.u);
+        std::copy(std::begin(from.v), std::end(from.v), to.v);
+        std::copy(std::begin(from.texture), std::end(from.texture), to.texture);
+        to.reserved = 0;
+    }
+    ComputeBlockGeometry(map);
+}
+
+Vector3 RandomPoint(Rng& rng) {
+    return {rng.Range(-Half, Half) * FileToWorld, rng.Range(-0.5f, 4.0f),
+            rng.Range(-Half, Half) * FileToWorld};
+}
+
+struct Move {
+    Vector3 probe, pos, old;
+};
+
+// A move from just in front of a random wall face into it, partly sideways.
+Move MoveIntoWall(const BlockMap& map, Rng& rng) {
+    for (;;) {
+        int b = rng.Int(1, map.blockCount - 1);
+        int f = rng.Int(2, 5);
+        const Vector3& n = map.faceNormal[b][f];
+        const Vector3& c = map.faceCenter[b][f];
+        Vector3 old{c.x + n.x * 0.05f, 0.3f, c.z + n.z * 0.05f};
+        if (IsPointInBlock(map, old.x, old.y, old.z)) continue;
+        float side = rng.Range(-0.15f, 0.15f);
+        Vector3 pos{old.x - n.x * 0.12f - n.z * side, old.y, old.z - n.z * 0.12f + n.x * side};
+        return {pos, pos, old};
+    }
+}
+
+template <typename Body>
+double PerSecond(int count, Body body) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return count / took.count();
+}
+
+}  // namespace
+
+int main() {
+    auto map = std::make_unique<BlockMap>();
+    Rng rng;
+    rng.random.Seed(160);
+    BuildArena(*map, rng);
+
+    constexpr int Count = 200000;
+    std::vector<Vector3> points(Count), shortEnds(Count), longEnds(Count);
+    std::vector<Move> moves(Count);
+    for (int i = 0; i < Count; i++) {
+        points[i] = RandomPoint(rng);
+        // A bullet's step: 0.25 world units.
+        Vector3 d{rng.Range(-1, 1), rng.Range(-0.3f, 0.3f), rng.Range(-1, 1)};
+        Normalize(d);
+        shortEnds[i] = {points[i].x + d.x * 0.25f, points[i].y + d.y * 0.25f,
+                        points[i].z + d.z * 0.25f};
+        longEnds[i] = RandomPoint(rng);
+        moves[i] = MoveIntoWall(*map, rng);
+    }
+
+    long sink = 0;
+    double points_s = PerSecond(Count, [&] {
+        for (const Vector3& p : points)
+            sink += IsPointInBlock(*map, p.x, p.y, p.z);
+    });
+    double shortNearest = PerSecond(Count, [&] {
+        for (int i = 0; i < Count; i++) {
+            sink += SegmentNearestBlockHit(*map, points[i], shortEnds[i], nullptr);
+        }
+    });
+    double longNearest = PerSecond(Count, [&] {
+        for (int i = 0; i < Count; i++) {
+            sink += SegmentNearestBlockHit(*map, points[i], longEnds[i], nullptr);
+        }
+    });
+    double longAny = PerSecond(Count, [&] {
+        for (int i = 0; i < Count; i++)
+            sink += SegmentHitsBlock(*map, points[i], longEnds[i]);
+    });
+    double slides = PerSecond(Count, [&] {
+        for (int i = 0; i < Count; i++) {
+            Move m = moves[i];
+            sink +=
+                SlideAgainstBlock(*map, m.probe.x, m.probe.y, m.probe.z, m.pos.x, m.pos.y, m.pos.z,
+                                  m.old.x, m.old.y, m.old.z, i % CollisionObjectIds, 1);
+        }
+    });
+    double freeSlides = PerSecond(Count, [&] {
+        for (int i = 0; i < Count; i++) {
+            Vector3 p = points[i];
+            sink += SlideAgainstBlock(*map, p.x, p.y, p.z, p.x, p.y, p.z, p.x, p.y, p.z,
+                                      i % CollisionObjectIds, 1);
+        }
+    });
+
+    std::printf("map: %d blocks, band thresholds x %.2f z %.2f (checksum %ld)\n", map->blockCount,
+                map->bandThresholdX, map->bandThresholdZ, sink);
+    std::printf("IsPointInBlock                       %10.0f /s\n", points_s);
+    std::printf("SegmentNearestBlockHit, 0.25 steps   %10.0f /s\n", shortNearest);
+    std::printf("SegmentNearestBlockHit, long lines   %10.0f /s\n", longNearest);
+    std::printf("SegmentHitsBlock, long lines         %10.0f /s\n", longAny);
+    std::printf("SlideAgainstBlock into a wall        %10.0f /s\n", slides);
+    std::printf("SlideAgainstBlock, probe mostly free %10.0f /s\n", freeSlides);
+    // A busy frame: 24 humans x 7 probes (points and slides) and a few
+    // segments each, 40 bullets x 4 steps x (point test + short segment),
+    // sight lines and the camera.
+    double frame = 24 * 7 * (1 / points_s + 1 / freeSlides) + 24 * 4 / shortNearest +
+                   40 * 4 * (1 / points_s + 1 / shortNearest) + 30 / longAny + 2 / longNearest;
+    std::printf("one busy frame (%d queries)       %10.3f ms\n",
+                24 * 7 * 2 + 24 * 4 + 40 * 4 * 2 + 30 + 2, frame * 1000);
+    return 0;
+}
