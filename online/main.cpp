@@ -12,8 +12,10 @@
 #include "platform/command_line.h"
 #include "platform/window.h"
 
+namespace {
+
 // 1 after a normal run, 0 when start-up fails or the dialog is left with EXIT.
-int main(int argc, char** argv) {
+int RunOnline(int argc, char** argv) {
     ShellState shell;
     ConfigData config;
     GameRandom random;
@@ -46,4 +48,11 @@ int main(int argc, char** argv) {
     game.ShutdownGame();
     DestroyMainWindow();
     return 1;
+}
+
+}  // namespace
+
+// The process reports a normal run as success and every early end as failure.
+int main(int argc, char** argv) {
+    return RunOnline(argc, argv) == 1 ? 0 : 1;
 }

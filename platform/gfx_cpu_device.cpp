@@ -159,7 +159,8 @@ void CpuGfxDevice::SetDefaultStates() {
 }
 
 void CpuGfxDevice::SetRenderState(RenderState state, uint32_t value) {
-    if (state >= RenderStateCount) return;
+    if (state >= RenderStateCount || renderStates_[state] == value) return;
+    BeforeStateChange();
     renderStates_[state] = value;
     statesChanged_ = true;
 }
@@ -169,7 +170,8 @@ uint32_t CpuGfxDevice::GetRenderState(RenderState state) const {
 }
 
 void CpuGfxDevice::SetTextureStageState(TextureStageState state, uint32_t value) {
-    if (state >= TextureStageStateCount) return;
+    if (state >= TextureStageStateCount || stageStates_[state] == value) return;
+    BeforeStateChange();
     stageStates_[state] = value;
     statesChanged_ = true;
 }
@@ -180,8 +182,14 @@ uint32_t CpuGfxDevice::GetTextureStageState(TextureStageState state) const {
 
 void CpuGfxDevice::SetTransform(TransformKind kind, const Matrix& m) {
     if (kind > TransformProjection) return;
+    // The world transform is read by every draw anew; only the others count
+    // as a change of state.
+    if (kind != TransformWorld) {
+        if (std::memcmp(&transforms_[kind], &m, sizeof m) == 0) return;
+        BeforeStateChange();
+        statesChanged_ = true;
+    }
     transforms_[kind] = m;
-    statesChanged_ = true;
 }
 
 Matrix CpuGfxDevice::GetTransform(TransformKind kind) const {
@@ -189,7 +197,8 @@ Matrix CpuGfxDevice::GetTransform(TransformKind kind) const {
 }
 
 void CpuGfxDevice::SetVertexFormat(VertexFormat format) {
-    if (format > FormatXyzrhwDiffuseTex1) return;
+    if (format > FormatXyzrhwDiffuseTex1 || format == format_) return;
+    BeforeStateChange();
     format_ = format;
     statesChanged_ = true;
 }
@@ -199,6 +208,8 @@ VertexFormat CpuGfxDevice::GetVertexFormat() const {
 }
 
 void CpuGfxDevice::SetTexture(const GfxTexture* texture) {
+    if (texture == texture_) return;
+    BeforeStateChange();
     texture_ = texture;
     statesChanged_ = true;
 }
@@ -209,6 +220,7 @@ const GfxTexture* CpuGfxDevice::GetTexture() const {
 
 void CpuGfxDevice::Clear(uint32_t flags, uint32_t argb, float depth) {
     if (lost_ || (flags & (ClearTarget | ClearDepth)) == 0) return;
+    BeforeStateChange();
     DeviceClear(flags, argb, std::clamp(depth, 0.0f, 1.0f));
 }
 
@@ -217,6 +229,7 @@ void CpuGfxDevice::EndScene() {}
 
 PresentResult CpuGfxDevice::Present() {
     if (lost_) return PresentResult::DeviceLost;
+    BeforeStateChange();
     DevicePresent();
     return PresentResult::Ok;
 }
@@ -226,12 +239,14 @@ bool CpuGfxDevice::Reset() {
         --failingResets_;
         return false;
     }
+    BeforeStateChange();
     lost_ = false;
     SetDefaultStates();
     return true;
 }
 
 void CpuGfxDevice::ForceDeviceLoss(int failingResets) {
+    BeforeStateChange();
     lost_ = true;
     failingResets_ = std::max(0, failingResets);
 }
@@ -268,12 +283,10 @@ void CpuGfxDevice::DrawIndexedFromMemory(PrimitiveType type, uint32_t vertexCoun
 void CpuGfxDevice::SetVertexBuffer(const GfxVertexBuffer* buffer, uint32_t stride) {
     vertexBuffer_ = buffer;
     vertexStride_ = stride;
-    statesChanged_ = true;
 }
 
 void CpuGfxDevice::SetIndexBuffer(const GfxIndexBuffer* buffer) {
     indexBuffer_ = buffer;
-    statesChanged_ = true;
 }
 
 void CpuGfxDevice::DrawBuffer(PrimitiveType type, uint32_t startVertex, uint32_t primitives) {
@@ -328,6 +341,7 @@ GfxTexture* CpuGfxDevice::CreateTexture(int width, int height, int levels, const
 void CpuGfxDevice::UpdateTexture(GfxTexture* texture, const uint32_t* argb) {
     if (!texture || !argb) return;
     if (std::find(textures_.begin(), textures_.end(), texture) == textures_.end()) return;
+    BeforeStateChange();
     size_t count = static_cast<size_t>(texture->width) * texture->height;
     texture->levels[0].assign(argb, argb + count);
     BuildMipLevels(*texture, texture->LevelCount());
@@ -336,6 +350,7 @@ void CpuGfxDevice::UpdateTexture(GfxTexture* texture, const uint32_t* argb) {
 
 void CpuGfxDevice::ReleaseTexture(GfxTexture* texture) {
     if (!texture || !Forget(textures_, texture)) return;
+    BeforeStateChange();
     if (texture_ == texture) SetTexture(nullptr);
     DeviceTextureReleased(*texture);
     delete texture;
@@ -399,7 +414,9 @@ void CpuGfxDevice::ReleaseIndexBuffer(GfxIndexBuffer* buffer) {
 }
 
 bool CpuGfxDevice::ReadPixels(uint32_t* argb) {
-    return argb && DeviceReadPixels(argb);
+    if (!argb) return false;
+    BeforeStateChange();
+    return DeviceReadPixels(argb);
 }
 
 GfxDevice* CreateNullDevice() {

@@ -75,6 +75,10 @@ class CpuGfxDevice : public GfxDevice {
     };
 
     // Backend hooks; the null device does nothing in them.
+    // Called before anything that changes what a draw would produce (any
+    // state but the world transform, the bound texture or its texels, a
+    // clear, present, read-back, loss or reset): draws held back must go out.
+    virtual void BeforeStateChange() {}
     virtual void DeviceDraw(const DrawCall&) {}
     virtual void DeviceClear(uint32_t, uint32_t, float) {}
     virtual void DevicePresent() {}
@@ -90,8 +94,8 @@ class CpuGfxDevice : public GfxDevice {
     // destructor while its context is still current.
     void ReleaseAllResources();
 
-    // Set by every state or binding change; a backend clears it after it has
-    // applied the state.
+    // Set by every change of state other than the world transform; a backend
+    // clears it after it has applied the states.
     bool statesChanged_ = true;
 
     uint32_t renderStates_[RenderStateCount];

@@ -199,8 +199,8 @@ class GfxDevice {
     virtual Matrix GetTransform(TransformKind kind) const = 0;
     virtual void SetVertexFormat(VertexFormat format) = 0;
     virtual VertexFormat GetVertexFormat() const = 0;
-    // Stage 0's texture; null draws as opaque white. The device does not own
-    // the reference; release a texture only when no state points at it.
+    // Stage 0's texture; null draws as opaque white. Releasing the bound
+    // texture unbinds it.
     virtual void SetTexture(const GfxTexture* texture) = 0;
     virtual const GfxTexture* GetTexture() const = 0;
 

@@ -9,10 +9,18 @@
 // negated, a triangle that is clockwise on the screen is counter-clockwise in
 // GL's window coordinates: the game's "cull counter-clockwise" becomes GL's
 // front face CCW with back faces culled.
+//
+// Triangles drawn from memory (quads, glyphs, billboards, marks: hundreds of
+// tiny draws a frame) are gathered while no state changes and sent as one
+// triangle list; their positions are taken through the world transform on
+// the CPU, so that a new world transform per billboard does not break the
+// batch. Anything that could change what they look like sends them first.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/gfx_cpu_device.h"
 #include "platform/screen_geometry.h"
@@ -206,6 +214,7 @@ class GlGfxDevice : public CpuGfxDevice {
     bool Open(const char** error);
 
   protected:
+    void BeforeStateChange() override { Flush(); }
     void DeviceDraw(const DrawCall& call) override;
     void DeviceClear(uint32_t flags, uint32_t argb, float depth) override;
     void DevicePresent() override;
@@ -219,7 +228,17 @@ class GlGfxDevice : public CpuGfxDevice {
 
   private:
     void ApplyStates();
+    void SetWorldView(bool worldApplied);
     void BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride);
+    bool Batchable(const DrawCall& call) const;
+    void AddToBatch(const DrawCall& call);
+    void Flush();
+
+    // Triangles held back: vertices of the current format at batchStride_,
+    // positions already in world space unless pre-transformed.
+    std::vector<uint8_t> batch_;
+    uint32_t batchVertices_ = 0;
+    uint32_t batchStride_ = 0;
 
     SDL_Window* window_;
     GfxPresentParams params_;
@@ -307,6 +326,7 @@ bool GlGfxDevice::Open(const char** error) {
     glDepthRange(0.0, 1.0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    batch_.reserve(256u << 10);
     statesChanged_ = true;
     return true;
 }
@@ -314,6 +334,8 @@ bool GlGfxDevice::Open(const char** error) {
 GlGfxDevice::~GlGfxDevice() {
     if (!context_) return;
     SDL_GL_MakeCurrent(window_, context_);
+    batch_.clear();
+    batchVertices_ = 0;
     ReleaseAllResources();
     if (program_) glDeleteProgram(program_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -369,8 +391,6 @@ void GlGfxDevice::ApplyStates() {
                 (fog & 0xFF) / 255.0f);
 
     float m[16];
-    TransposeInto(MatrixMultiply(transforms_[TransformWorld], transforms_[TransformView]), m);
-    glUniformMatrix4fv(uWorldView_, 1, GL_FALSE, m);
     TransposeInto(transforms_[TransformProjection], m);
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, m);
 
@@ -392,6 +412,15 @@ void GlGfxDevice::ApplyStates() {
                         ts[StageMagFilter] == FilterLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GlAddress(ts[StageAddressU]));
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GlAddress(ts[StageAddressV]));
+}
+
+void GlGfxDevice::SetWorldView(bool worldApplied) {
+    float m[16];
+    TransposeInto(worldApplied
+                      ? transforms_[TransformView]
+                      : MatrixMultiply(transforms_[TransformWorld], transforms_[TransformView]),
+                  m);
+    glUniformMatrix4fv(uWorldView_, 1, GL_FALSE, m);
 }
 
 void GlGfxDevice::BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride) {
@@ -422,8 +451,73 @@ void GlGfxDevice::BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride) {
     }
 }
 
-void GlGfxDevice::DeviceDraw(const DrawCall& call) {
+bool GlGfxDevice::Batchable(const DrawCall& call) const {
+    if (!call.vertices || call.indexCount != 0) return false;
+    return call.type == PrimitiveTriangleList || call.type == PrimitiveTriangleFan ||
+           call.type == PrimitiveTriangleStrip;
+}
+
+void GlGfxDevice::AddToBatch(const DrawCall& call) {
+    uint32_t stride = call.stride;
+    uint32_t triangles =
+        call.type == PrimitiveTriangleList ? call.vertexCount / 3 : call.vertexCount - 2;
+    if (batchVertices_ > 0 && batchStride_ != stride) Flush();
+    // A batch stays well below what one upload should carry.
+    if (batch_.size() + size_t{triangles} * 3 * stride > (4u << 20)) Flush();
+    batchStride_ = stride;
+    bool toWorld = format_ != FormatXyzrhwDiffuseTex1;
+    const Matrix& world = transforms_[TransformWorld];
+    const auto* src = static_cast<const uint8_t*>(call.vertices);
+    auto put = [&](uint32_t index) {
+        size_t at = batch_.size();
+        batch_.insert(batch_.end(), src + size_t{index} * stride, src + size_t{index + 1} * stride);
+        if (toWorld) {
+            Float3 p;
+            std::memcpy(&p, &batch_[at], sizeof p);
+            p = TransformCoord(p, world);
+            std::memcpy(&batch_[at], &p, sizeof p);
+        }
+    };
+    for (uint32_t t = 0; t < triangles; ++t) {
+        if (call.type == PrimitiveTriangleList) {
+            put(t * 3);
+            put(t * 3 + 1);
+            put(t * 3 + 2);
+        } else if (call.type == PrimitiveTriangleFan) {
+            put(0);
+            put(t + 1);
+            put(t + 2);
+        } else {
+            // Every second strip triangle is reversed to keep its winding.
+            put(t % 2 ? t + 1 : t);
+            put(t % 2 ? t : t + 1);
+            put(t + 2);
+        }
+    }
+    batchVertices_ += triangles * 3;
+}
+
+void GlGfxDevice::Flush() {
+    if (batchVertices_ == 0) return;
     ApplyStates();
+    SetWorldView(format_ != FormatXyzrhwDiffuseTex1);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size()), batch_.data(),
+                 GL_STREAM_DRAW);
+    BindLayout(streamVbo_, 0, batchStride_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batchVertices_));
+    batch_.clear();
+    batchVertices_ = 0;
+}
+
+void GlGfxDevice::DeviceDraw(const DrawCall& call) {
+    if (Batchable(call)) {
+        AddToBatch(call);
+        return;
+    }
+    Flush();
+    ApplyStates();
+    SetWorldView(false);
     GLenum mode = GlPrimitive(call.type);
     if (call.vertices) {
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);

@@ -23,6 +23,29 @@ bool IsDds(const uint8_t* b, size_t n) {
     return n >= 4 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ';
 }
 
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The image reader fills a BMP cut short with black; such a file is refused
+// here instead. Only uncompressed pixels have a size known from the header.
+bool BmpPixelsPresent(const uint8_t* b, size_t n) {
+    if (n < 34) return false;
+    uint32_t offset = Le32(b + 10), headerSize = Le32(b + 14);
+    if (headerSize < 40) return true;  // the old core header: left to the reader
+    int64_t width = static_cast<int32_t>(Le32(b + 18));
+    int64_t height = static_cast<int32_t>(Le32(b + 22));
+    uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
+    uint32_t compression = Le32(b + 30);
+    if (compression != 0 && compression != 3) return true;
+    if (width <= 0 || height == 0 || width > MaxImageSize || height > MaxImageSize ||
+        height < -MaxImageSize || bits == 0 || bits > 32)
+        return false;
+    uint64_t row = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
+    return uint64_t{offset} + row * rows <= n;
+}
+
 bool DecodeWithStb(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
     if (size > 0x7FFFFFFF) {
         *error = "image file too large";
@@ -62,6 +85,10 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out, const cha
     if (!error) error = &ignored;
     if (!bytes) size = 0;
     if (IsDds(bytes, size)) return DecodeDds(bytes, size, out, error);
+    if (IsBmp(bytes, size) && !BmpPixelsPresent(bytes, size)) {
+        *error = "BMP file too short";
+        return false;
+    }
     if (IsBmp(bytes, size) || IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
     *error = "unknown image format";
     return false;

@@ -38,6 +38,21 @@ bool IsNumberChar(unsigned char c) {
     return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
+TokenKind Punctuation(unsigned char c) {
+    switch (c) {
+        case '{':
+            return TokenKind::Open;
+        case '}':
+            return TokenKind::Close;
+        case ',':
+            return TokenKind::Comma;
+        case ';':
+            return TokenKind::Semicolon;
+        default:
+            return TokenKind::Bad;
+    }
+}
+
 class Lexer {
   public:
     Lexer(const char* begin, const char* end) : p_(begin), end_(end) {}
@@ -92,26 +107,12 @@ class Lexer {
         const char* start = p_;
         if (p_ >= end_) return Make(TokenKind::End, start);
         unsigned char c = static_cast<unsigned char>(*p_);
-        switch (c) {
-            case '{':
-                ++p_;
-                return Make(TokenKind::Open, start);
-            case '}':
-                ++p_;
-                return Make(TokenKind::Close, start);
-            case ',':
-                ++p_;
-                return Make(TokenKind::Comma, start);
-            case ';':
-                ++p_;
-                return Make(TokenKind::Semicolon, start);
-            case '"':
-                return ScanDelimited('"', TokenKind::String);
-            case '<':
-                return ScanDelimited('>', TokenKind::Guid);
-            default:
-                break;
+        if (TokenKind k = Punctuation(c); k != TokenKind::Bad) {
+            ++p_;
+            return Make(k, start);
         }
+        if (c == '"') return ScanDelimited('"', TokenKind::String);
+        if (c == '<') return ScanDelimited('>', TokenKind::Guid);
         if (IsNameStart(c)) {
             while (p_ < end_ && IsNameChar(static_cast<unsigned char>(*p_)))
                 ++p_;
@@ -268,17 +269,15 @@ class Reader {
 
     // Separators between values vary from tool to tool (";", ";;", ";,"), so
     // any run of them is accepted before a value.
-    Token NextValue() {
-        while (lex_.Peek().kind == TokenKind::Comma || lex_.Peek().kind == TokenKind::Semicolon) {
-            lex_.Next();
-        }
-        return lex_.Next();
-    }
-
     void SkipSeparators() {
         while (lex_.Peek().kind == TokenKind::Comma || lex_.Peek().kind == TokenKind::Semicolon) {
             lex_.Next();
         }
+    }
+
+    Token NextValue() {
+        SkipSeparators();
+        return lex_.Next();
     }
 
     bool ReadCount(uint32_t* value, const char* what) {

@@ -1,10 +1,11 @@
 // bench_collision: how many collision queries per second a full map allows.
 //
 // Generates a 160-block arena with the sample maps' building pieces (ground,
-// outer walls, pillars, cover walls, stairs and ramps), then times the point test, both segment
-// queries (short bullet steps and long sight lines) and slides against walls, each over a fixed set
-// of inputs drawn beforehand. Prints queries per second and the cost of one busy frame's worth of
-// queries.
+// outer walls, pillars, cover walls, stairs and ramps), then times the point
+// test, both segment queries (bullet steps, a bullet's path in one frame and
+// lines across the map) and slides (into walls and with free probes), each
+// over a fixed set of inputs drawn beforehand. Prints queries per second and
+// the cost of the queries of one frame of the busiest world.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -97,6 +98,12 @@ double PerSecond(int count, Body body) {
     return count / took.count();
 }
 
+Vector3 Along(const Vector3& from, float length, Rng& rng) {
+    Vector3 d{rng.Range(-1, 1), rng.Range(-0.3f, 0.3f), rng.Range(-1, 1)};
+    Normalize(d);
+    return {from.x + d.x * length, from.y + d.y * length, from.z + d.z * length};
+}
+
 }  // namespace
 
 int main() {
@@ -106,39 +113,35 @@ int main() {
     BuildArena(*map, rng);
 
     constexpr int Count = 200000;
-    std::vector<Vector3> points(Count), shortEnds(Count), longEnds(Count);
+    std::vector<Vector3> points(Count), steps(Count), paths(Count), lines(Count);
     std::vector<Move> moves(Count);
     for (int i = 0; i < Count; i++) {
         points[i] = RandomPoint(rng);
-        // A bullet's step: 0.25 world units.
-        Vector3 d{rng.Range(-1, 1), rng.Range(-0.3f, 0.3f), rng.Range(-1, 1)};
-        Normalize(d);
-        shortEnds[i] = {points[i].x + d.x * 0.25f, points[i].y + d.y * 0.25f,
-                        points[i].z + d.z * 0.25f};
-        longEnds[i] = RandomPoint(rng);
+        steps[i] = Along(points[i], 0.25f, rng);            // one bullet step, a floor probe
+        paths[i] = Along(points[i], rng.Range(2, 5), rng);  // a bullet's path in one frame
+        lines[i] = RandomPoint(rng);                        // sight lines across the map
         moves[i] = MoveIntoWall(*map, rng);
     }
 
     long sink = 0;
-    double points_s = PerSecond(Count, [&] {
+    auto segments = [&](const std::vector<Vector3>& ends, bool nearest) {
+        return PerSecond(Count, [&] {
+            for (int i = 0; i < Count; i++) {
+                sink += nearest ? SegmentNearestBlockHit(*map, points[i], ends[i], nullptr)
+                                : SegmentHitsBlock(*map, points[i], ends[i]);
+            }
+        });
+    };
+    double pointRate = PerSecond(Count, [&] {
         for (const Vector3& p : points)
             sink += IsPointInBlock(*map, p.x, p.y, p.z);
     });
-    double shortNearest = PerSecond(Count, [&] {
-        for (int i = 0; i < Count; i++) {
-            sink += SegmentNearestBlockHit(*map, points[i], shortEnds[i], nullptr);
-        }
-    });
-    double longNearest = PerSecond(Count, [&] {
-        for (int i = 0; i < Count; i++) {
-            sink += SegmentNearestBlockHit(*map, points[i], longEnds[i], nullptr);
-        }
-    });
-    double longAny = PerSecond(Count, [&] {
-        for (int i = 0; i < Count; i++)
-            sink += SegmentHitsBlock(*map, points[i], longEnds[i]);
-    });
-    double slides = PerSecond(Count, [&] {
+    double stepNearest = segments(steps, true);
+    double pathAny = segments(paths, false);
+    double pathNearest = segments(paths, true);
+    double lineAny = segments(lines, false);
+    double lineNearest = segments(lines, true);
+    double wallSlides = PerSecond(Count, [&] {
         for (int i = 0; i < Count; i++) {
             Move m = moves[i];
             sink +=
@@ -156,18 +159,24 @@ int main() {
 
     std::printf("map: %d blocks, band thresholds x %.2f z %.2f (checksum %ld)\n", map->blockCount,
                 map->bandThresholdX, map->bandThresholdZ, sink);
-    std::printf("IsPointInBlock                       %10.0f /s\n", points_s);
-    std::printf("SegmentNearestBlockHit, 0.25 steps   %10.0f /s\n", shortNearest);
-    std::printf("SegmentNearestBlockHit, long lines   %10.0f /s\n", longNearest);
-    std::printf("SegmentHitsBlock, long lines         %10.0f /s\n", longAny);
-    std::printf("SlideAgainstBlock into a wall        %10.0f /s\n", slides);
-    std::printf("SlideAgainstBlock, probe mostly free %10.0f /s\n", freeSlides);
-    // A busy frame: 24 humans x 7 probes (points and slides) and a few
-    // segments each, 40 bullets x 4 steps x (point test + short segment),
-    // sight lines and the camera.
-    double frame = 24 * 7 * (1 / points_s + 1 / freeSlides) + 24 * 4 / shortNearest +
-                   40 * 4 * (1 / points_s + 1 / shortNearest) + 30 / longAny + 2 / longNearest;
-    std::printf("one busy frame (%d queries)       %10.3f ms\n",
-                24 * 7 * 2 + 24 * 4 + 40 * 4 * 2 + 30 + 2, frame * 1000);
+    std::printf("queries per second:\n");
+    std::printf("  IsPointInBlock                         %10.0f\n", pointRate);
+    std::printf("  SegmentNearestBlockHit, 0.25 step      %10.0f\n", stepNearest);
+    std::printf("  SegmentHitsBlock, 2-5 unit path        %10.0f\n", pathAny);
+    std::printf("  SegmentNearestBlockHit, 2-5 unit path  %10.0f\n", pathNearest);
+    std::printf("  SegmentHitsBlock, line across the map  %10.0f\n", lineAny);
+    std::printf("  SegmentNearestBlockHit, line across    %10.0f\n", lineNearest);
+    std::printf("  SlideAgainstBlock, into a wall         %10.0f\n", wallSlides);
+    std::printf("  SlideAgainstBlock, probe mostly free   %10.0f\n", freeSlides);
+    // The busiest world: 24 humans, each with seven slide probes (one of them
+    // against a wall), two step-up points, two floor probes and two body
+    // crossings; 40 bullets, each with its frame path, two point tests and a
+    // graze or blood probe; the camera's line.
+    double human = 6 / freeSlides + 1 / wallSlides + 2 / pointRate + 2 / stepNearest + 2 / pathAny;
+    double bullet = 1 / pathAny + 2 / pointRate + 1 / stepNearest;
+    double frame = 24 * human + 40 * bullet + 1 / lineNearest;
+    int queries = 24 * 13 + 40 * 4 + 1;
+    std::printf("busiest frame: %d queries in %.3f ms (%.0f ns each)\n", queries, frame * 1e3,
+                frame * 1e9 / queries);
     return 0;
 }

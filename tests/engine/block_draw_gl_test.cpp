@@ -1,7 +1,6 @@
 // Blocks drawn on the real GL device inside the render pass: a face is seen
 // from the side its normal points to, in its grey, with its texture
 // modulated; from inside a block its faces are culled.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,12 +11,9 @@
 #include "engine/render_scene.h"
 #include "platform/screenshot.h"
 #include "tests/engine/block_fixtures.h"
+#include "tests/platform/gl_test_window.h"
 
 namespace {
-
-int NoBox(const char*, const char*, MessageBoxIcon) {
-    return 1;
-}
 
 struct BlockDrawer : SceneDrawer {
     const BlockMap* map = nullptr;
@@ -25,28 +21,27 @@ struct BlockDrawer : SceneDrawer {
     void DrawScreen(GfxDevice& device) override { DrawBlocks(*map, device, *textures); }
 };
 
-class BlockDrawGlTest : public ::testing::Test {
+// The render pass on the test window's device, with the fixed states the
+// program's start-up sets.
+class BlockDrawGlTest : public GlDeviceTest {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        state.backend.showMessageBox = NoBox;
-        ConfigData config;
-        ASSERT_EQ(InitDirect3D(state, window, config), 1);
-        pixels.resize(640 * 480);
+        GlDeviceTest::SetUp();
+        if (HasFatalFailure()) return;
+        state.d3dDevice = device_;
+        SetFixedStates(*device_, state.profile);
         drawer.map = map.get();
         drawer.textures = &state.textures;
     }
     void TearDown() override {
-        if (state.d3dDevice) ReleaseBlockResources(*map, *state.d3dDevice, state.textures);
-        ReleaseDirect3D(state);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (device_) {
+            ReleaseBlockResources(*map, *device_, state.textures);
+            for (int t = 0; t < TextureSlotCapacity; t++) {
+                ReleaseTextureSlot(state.textures, *device_, t);
+            }
+        }
+        state.d3dDevice = nullptr;  // the test window owns the device
+        GlDeviceTest::TearDown();
     }
     // Renders the map from the camera and returns the pixel at the centre.
     uint32_t CentreFrom(float x, float y, float z, float yaw, float pitch = 0) {
@@ -58,15 +53,13 @@ class BlockDrawGlTest : public ::testing::Test {
         in.cameraYaw = yaw;
         in.cameraPitch = pitch;
         RenderScene(state, in, &drawer);
-        EXPECT_TRUE(state.d3dDevice->ReadPixels(pixels.data()));
-        return pixels[240 * 640 + 320];
+        Read();
+        return Pixel(320, 240);
     }
 
-    SDL_Window* window = nullptr;
     Direct3DState state;
     std::unique_ptr<BlockMap> map = NewBlockMap();
     BlockDrawer drawer;
-    std::vector<uint32_t> pixels;
 };
 
 constexpr uint32_t ClearColour = 0xFF0F0F0F;
@@ -82,7 +75,7 @@ TEST_F(BlockDrawGlTest, FacesShowTheirGreyFromOutsideAndAreCulledFromInside) {
     EXPECT_EQ(CentreFrom(0, 0, 0, 0), Grey(199));
     if (const char* dir = std::getenv("KESTRANE_ARTIFACT_DIR")) {
         EXPECT_TRUE(
-            SavePng((std::string(dir) + "/block_draw.png").c_str(), 640, 480, pixels.data()));
+            SavePng((std::string(dir) + "/block_draw.png").c_str(), 640, 480, pixels_.data()));
     }
     // From +x looking along -x at the +x face (171), from -x at the -x face (214),
     // from behind at the +z face (186).

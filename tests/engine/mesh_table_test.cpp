@@ -91,7 +91,7 @@ TEST_F(MeshTableTest, LoadsAFileIntoASlotGroupedBySubset) {
     EXPECT_EQ(m.indexBuffer->indices, m.indices);
 }
 
-TEST_F(MeshTableTest, FailedLoadsLeaveTheSlotEmpty) {
+TEST_F(MeshTableTest, MalformedOrMissingFilesLeaveTheSlotEmpty) {
     const std::string good = Write("good.x", MeshText(0, 3));
     const std::string cases[] = {
         (dir / "missing.x").string(),
@@ -161,7 +161,7 @@ TEST_F(MeshTableTest, BlendMixesPositionsAndKeepsTheFirstTextureCoordinates) {
     }
 }
 
-TEST_F(MeshTableTest, BlendWithAShortOrMissingSourceLeavesTheDestinationEmpty) {
+TEST_F(MeshTableTest, BlendOfMalformedPairsLeavesTheDestinationEmpty) {
     const Mesh a = HandMesh({{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}});
     const Mesh shortB = HandMesh({{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}});
     const Mesh none = HandMesh({});

@@ -319,6 +319,41 @@ TEST_F(GlDeviceTest, BufferDrawsMatchMemoryDraws) {
     device_->ReleaseVertexBuffer(vb);
 }
 
+TEST_F(GlDeviceTest, SmallDrawsKeepTheirOrderAndTheirOwnWorldTransforms) {
+    SetGameStates(*device_);
+    Set3dView(*device_);
+    device_->Clear(ClearTarget | ClearDepth, 0xFF000000, 1.0f);
+    // Two squares that differ only in their world transform.
+    device_->SetTransform(TransformWorld, MatrixTranslation(-12, 0, 0));
+    DrawSquareAtDepth(*device_, 10.0f, 0xFFFF0000);
+    device_->SetTransform(TransformWorld, MatrixTranslation(12, 0, 0));
+    DrawSquareAtDepth(*device_, 10.0f, 0xFF00FF00);
+    // Then, at equal depth, a buffer draw over the middle and a memory draw
+    // over that: each later draw wins.
+    device_->SetTransform(TransformWorld, MatrixIdentity());
+    GfxVertexBuffer* vb =
+        device_->CreateVertexBuffer(4 * sizeof(BlockVertex), FormatXyzDiffuseTex1);
+    auto* v = reinterpret_cast<BlockVertex*>(device_->LockVertexBuffer(vb));
+    BlockVertex blue[4] = {{1, 1, 5, 0xFF0000FF, 0, 0},
+                           {1, -1, 5, 0xFF0000FF, 0, 0},
+                           {-1, -1, 5, 0xFF0000FF, 0, 0},
+                           {-1, 1, 5, 0xFF0000FF, 0, 0}};
+    std::copy(blue, blue + 4, v);
+    device_->UnlockVertexBuffer(vb);
+    device_->SetVertexBuffer(vb, sizeof(BlockVertex));
+    DrawSquareAtDepth(*device_, 5.0f, 0xFFFFFFFF);
+    device_->DrawBuffer(PrimitiveTriangleFan, 0, 2);
+    DrawQuad(*device_, 315, 235, 325, 245, 0xFFFFFF00);
+    device_->SetVertexFormat(FormatXyzDiffuseTex1);
+    Read();
+    int offset = static_cast<int>(12.0f / 10.0f * 0.75f * 320.0f);  // x = +-12 at depth 10
+    EXPECT_EQ(Pixel(320 - offset, 240), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(320 + offset, 240), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(300, 240), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(320, 240), 0xFFFFFF00u);
+    device_->ReleaseVertexBuffer(vb);
+}
+
 TEST_F(GlDeviceTest, LostDeviceShowsNothingUntilResetAndKeepsTextures) {
     SetGameStates(*device_);
     uint32_t texel = 0xFF00FF00;

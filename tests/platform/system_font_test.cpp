@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Cp932, ConvertsToUtf8AndMarksBrokenBytes) {
+TEST(Cp932, ConvertsToUtf8AndMarksMalformedBytes) {
     struct Case {
         const char* name;
         std::string cp932;

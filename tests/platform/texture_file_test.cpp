@@ -74,7 +74,7 @@ std::string TempPath(const char* name) {
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
@@ -287,12 +287,28 @@ TEST(TextureFile, BmpAndJpegByContent) {
     EXPECT_EQ(t->LevelCount(), 2);
     EXPECT_EQ(t->levels[0][1], 0xFF00FF00u);
     device->ReleaseTexture(t);
+}
 
-    // A truncated BMP, an unknown format and an empty file are refused.
-    std::vector<uint8_t> cut = ReadFile(bmp);
-    cut.resize(30);
+TEST(TextureFile, MalformedBmpJpegAndUnknownFormatsAreRefused) {
+    uint8_t rgb[4 * 4 * 3] = {};
+    std::string bmp = TempPath("cut.bmp");
+    ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), 4, 4, 3, rgb));
+    std::string jpg = TempPath("cut.jpg");
+    ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), 4, 4, 3, rgb, 90));
+    for (const std::string& path : {bmp, jpg}) {
+        std::vector<uint8_t> whole = ReadFile(path);
+        for (size_t n : {size_t{2}, size_t{3}, size_t{20}, size_t{54}, whole.size() / 2}) {
+            DecodedImage none;
+            std::vector<uint8_t> cut(whole.begin(), whole.begin() + n);
+            EXPECT_FALSE(DecodeImage(cut.data(), cut.size(), none, nullptr)) << path << " " << n;
+        }
+    }
+    // A BMP header claiming a huge picture is refused before any allocation.
+    std::vector<uint8_t> huge = ReadFile(bmp);
+    Put32(huge, 18, 100000);
+    Put32(huge, 22, 100000);
     DecodedImage none;
-    EXPECT_FALSE(DecodeImage(cut.data(), cut.size(), none, nullptr));
+    EXPECT_FALSE(DecodeImage(huge.data(), huge.size(), none, nullptr));
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     EXPECT_FALSE(DecodeImage(png.data(), png.size(), none, nullptr));
     EXPECT_FALSE(DecodeImage(nullptr, 0, none, nullptr));

@@ -221,7 +221,7 @@ TEST(XMeshFile, MalformedFilesAreRefused) {
     }
 }
 
-TEST(XMeshFile, DeepFrameNestingIsRefusedNotOverflowed) {
+TEST(XMeshFile, MalformedDeepFrameNestingIsRefusedNotOverflowed) {
     std::string text = "xof 0302txt 0032\n";
     for (int i = 0; i < 100000; ++i)
         text += "Frame {";
@@ -231,7 +231,7 @@ TEST(XMeshFile, DeepFrameNestingIsRefusedNotOverflowed) {
     EXPECT_NE(error.find("nested"), std::string::npos) << error;
 }
 
-TEST(XMeshFile, EveryTruncationOfAGoodFileFailsCleanly) {
+TEST(XMeshFile, MalformedTruncationsOfAGoodFileFailCleanly) {
     // Any prefix that cuts the mesh must be refused; the sanitizer build
     // checks that no prefix reads out of bounds.
     const std::string text = CubeFile;

@@ -66,7 +66,7 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape
   wait_end "$pid" 100 || fail "online did not end on Escape"
   pid=""
-  [ "$status" -eq 1 ] || fail "exit status $status after a normal run, not 1"
+  [ "$status" -eq 0 ] || fail "exit status $status after a normal run, not 0"
   if xdotool search --name "$title" >/dev/null 2>&1; then fail "the window outlived the program"; fi
 done
 
@@ -76,7 +76,7 @@ KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="role=server;public=0" ./online 2>
 pid=$!
 wait_end "$pid" 100 || fail "online did not end without config.dat"
 pid=""
-[ "$status" -eq 0 ] || fail "exit status $status without config.dat, not 0"
+[ "$status" -eq 1 ] || fail "exit status $status without config.dat, not 1"
 grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "more than the box was printed"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
