@@ -81,7 +81,7 @@ TEST_F(HumansTest, TheFirstFreeSlotIsTakenAndAFullTableRefuses) {
 
 // Types and weapons come from map files: numbers outside the tables are
 // refused instead of read past the tables' ends.
-TEST_F(HumansTest, UnknownTypesAndWeaponsAreRefused) {
+TEST_F(HumansTest, HostileTypesAndWeaponNumbersAreRefused) {
     EXPECT_EQ(AddHuman(*world, 0, 0, 0, 0, 43, 0, -1, -1, 0), -1);
     EXPECT_EQ(AddHuman(*world, 0, 0, 0, 0, -1, 0, -1, -1, 0), -1);
     EXPECT_EQ(AddHuman(*world, 0, 0, 0, 0, PlainType, 0, 23, -1, 0), -1);
