@@ -2,21 +2,36 @@
 #include "engine/sound.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 int LoadSoundLibrary(SoundLibrary& library, SoundProgram program) {
-    return OpenSoundLibrary(library, program, SoundLibraryFile);
+    // The working folder's file, named by its full path: the loader would
+    // otherwise hand back a library of the same relative name loaded earlier
+    // from another folder.
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(SoundLibraryFile, ec);
+    if (ec) return 0;
+    return OpenSoundLibrary(library, program, path.c_str());
 }
 
 void FreeSoundLibrary(SoundLibrary& library) {
     CloseSoundLibrary(library);
 }
 
-void StartSound(const SoundLibrary& library, ConfigData& config, void* window) {
-    if (!config.sound) return;
+int StartSound(const SoundLibrary& library, ConfigData& config, void* window) {
+    if (!config.sound) return 0;
     config.sound = static_cast<uint8_t>(library.DSinit(window));
-    if (!config.sound) return;
-    for (int id = 0; id < StartupSoundCount; ++id)
-        library.DSload(SoundFiles[id], id);
+    if (!config.sound) return 0;
+    int loaded = 0;
+    for (int id = 0; id < StartupSoundCount; ++id) {
+        if (library.DSload(SoundFiles[id], id)) {
+            ++loaded;
+        } else {
+            std::fprintf(stderr, "sound %s could not be loaded\n", SoundFiles[id]);
+        }
+    }
+    return loaded;
 }
 
 void EndSound(SoundLibrary& library, const ConfigData& config) {

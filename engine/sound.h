@@ -23,8 +23,9 @@ void FreeSoundLibrary(SoundLibrary& library);
 // Start-up: only when `config.sound` is set, starts the library with the main
 // window and keeps the low byte of its answer in `config.sound` (0 = no
 // sound); when sound then runs, loads the start-up sounds in id order. From
-// here on `config.sound` tells whether sound runs.
-void StartSound(const SoundLibrary& library, ConfigData& config, void* window);
+// here on `config.sound` tells whether sound runs. Returns how many sounds
+// were loaded; each that fails is named on standard error.
+int StartSound(const SoundLibrary& library, ConfigData& config, void* window);
 
 // Shut-down: only when sound runs, ends the library and unloads it.
 void EndSound(SoundLibrary& library, const ConfigData& config);

@@ -39,7 +39,8 @@ int RunOnline(int argc, char** argv) {
     // Without a window there is nothing to draw on or read input from.
     if (!CreateMainWindow("Kestrane online test", config.fullScreen != 0)) return 0;
 
-    OnlineGame game(shell);
+    OnlineGame game(shell, config, random);
+    game.window = NativeWindow();
     SystemShellPlatform platform;
     FrameContext frame{shell, config, random, platform, game};
     if (!game.InitGame()) return 0;

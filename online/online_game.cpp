@@ -1,19 +1,124 @@
-// OnlineGame's start-up and shut-down.
+// Start-up and shut-down of the online program, in their fixed orders.
 #include "online/online_game.h"
 
+#include <cstdio>
+#include <ctime>
+
+#include "data/mesh_files.h"
+#include "engine/message_box_format.h"
+#include "engine/sound.h"
+#include "engine/texture_table.h"
+#include "engine/version_text.h"
 #include "platform/window.h"
 
+namespace {
+
+// Models and textures that start-up could not fill; a sample folder that is
+// whole has none.
+int CountMissingModels(const MeshTable& meshes) {
+    int missing = 0;
+    for (MeshSlot slot = 0; slot < MeshSlotCount; ++slot) {
+        if (MeshFileNames[slot] && !meshes.mesh[slot]) {
+            std::fprintf(stderr, "model %s could not be loaded\n", MeshFileNames[slot]);
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+int CountMissingTextures(const TextureTable& textures) {
+    int missing = 0;
+    for (int slot = 0; slot < TextureSlotCount; ++slot) {
+        if (TextureNames[slot] && !textures.slot[slot]) {
+            std::fprintf(stderr, "texture %s could not be loaded\n", TextureNames[slot]);
+            ++missing;
+        }
+    }
+    if (!textures.slot[TexFont]) {
+        std::fprintf(stderr, "texture %s could not be loaded\n", FontTextureName);
+        ++missing;
+    }
+    return missing;
+}
+
+}  // namespace
+
+OnlineGame::OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom)
+    : shell(shellState), config(configData), random(gameRandom) {}
+
 int OnlineGame::InitGame() {
+    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+
+    // The library must be there even when sound is switched off.
+    if (!LoadSoundLibrary(sound, SoundProgram::Online)) {
+        MessageBoxFormat("error", "dll load failed");
+        return 0;
+    }
+    soundLibraryLoaded = true;
+
+    if (!InitDirect3D(d3d, window, config)) {
+        ReleaseDirect3D(d3d);
+        return 0;
+    }
+    GfxDevice& device = *d3d.d3dDevice;
+    CreateSystemFont(device, fonts, 0, 18);
+    LoadStartupMeshes(device, meshes);
+    missingModels = CountMissingModels(meshes);
+    missingTextures = CountMissingTextures(d3d.textures);
+    // The model sizes a client reports to the server are measured here once
+    // the data-file checks exist.
+
+    loadedSounds = StartSound(sound, config, window);
+    // The console's F5-F8 presets are read here once the console exists.
+
     ShowCursor(false);
     shell.speedRatio = 1.0f;
+    debugBotOn = 0;
+    ::ClearFloatingTexts(floatingTexts);
     shell.view.hudMode = HudFull;
     shell.view.ownBodyView = 0;
-    // A replay starts at the map list; otherwise the transport starts first.
-    shell.screenState =
-        shell.replayState == ReplayPlaying ? ScreenStateMenu : ScreenStateConnecting;
+
+    ClearMessageLog(log);
+    char line[MessageLogLineChars + 1];
+    std::snprintf(line, sizeof line, "Kestrane online test %s", VersionText);
+    AddLogLineColored(log, line, LogGreeting);
+    AddLogLineColored(log, "created by team VARSO", LogGreeting);
+    if (shell.ioPacing == 1) AddLogLineColored(log, "debug A", LogDebugPacing);
+    if (shell.ioPacing == 2) AddLogLineColored(log, "debug B", LogDebugPacing);
+
+    if (shell.replayState != ReplayPlaying) {
+        shell.screenState = ScreenStateConnecting;
+        AddLogLineColored(log, shell.netRole == NetRoleServer ? "wait..." : "connecting...",
+                          LogConnecting);
+    } else {
+        // A replay starts at the map list; no transport runs.
+        shell.screenState = ScreenStateMenu;
+    }
     return 1;
 }
 
 void OnlineGame::ShutdownGame() {
     ShowCursor(true);
+    // Ends and unloads the library only when sound ran; a silent game
+    // leaves it loaded until the process ends.
+    if (soundLibraryLoaded) EndSound(sound, config);
+    if (d3d.d3dDevice) {
+        GfxDevice& device = *d3d.d3dDevice;
+        ReleaseMeshes(device, meshes);
+        ReleaseBlockResources(*blocks, device, d3d.textures);
+        ReleaseSystemFont(device, fonts, 0);
+    }
+    ReleaseDirect3D(d3d);
+}
+
+void OnlineGame::RenderScene() {
+    SceneInputs inputs;
+    inputs.playing = shell.screenState == ScreenStatePlaying;
+    inputs.zoom = shell.zoom;
+    inputs.firstPerson = shell.view.firstPerson;
+    ::RenderScene(d3d, inputs, nullptr);
+}
+
+void OnlineGame::ClearFloatingTexts() {
+    ::ClearFloatingTexts(floatingTexts);
 }

@@ -1,15 +1,56 @@
-// The online program's side of the frame's seams. Start-up and shut-down hold
-// the steps whose pieces exist; the rest of the game fills in the other seams.
+// The online program's game: what start-up brings up and shut-down releases
+// (sound library, graphics device and texture table, system font, models,
+// sounds, message log, the block map), and the program's side of the frame's
+// seams.
 #pragma once
 
+#include <memory>
+
+#include "data/config_data.h"
+#include "engine/block_data.h"
+#include "engine/floating_text.h"
 #include "engine/frame_hooks.h"
+#include "engine/game_random.h"
+#include "engine/mesh_table.h"
+#include "engine/render_scene.h"
 #include "engine/shell_state.h"
+#include "engine/system_font_text.h"
+#include "online/message_log.h"
+#include "platform/sound_library.h"
+
+// Colours of the greeting lines.
+constexpr uint32_t LogGreeting = 0xFFFFFFFFu;
+constexpr uint32_t LogDebugPacing = 0xFFB4B4B4u;
+constexpr uint32_t LogConnecting = 0xFFFF8000u;
 
 struct OnlineGame : FrameHooks {
-    explicit OnlineGame(ShellState& shellState) : shell(shellState) {}
+    OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom);
 
     int InitGame() override;
     void ShutdownGame() override;
+    void RenderScene() override;
+    void ClearFloatingTexts() override;
 
     ShellState& shell;
+    ConfigData& config;
+    GameRandom& random;
+
+    // Where the main window is (null in tests without one) and which device
+    // the graphics start-up makes.
+    void* window = nullptr;
+    Direct3DState d3d;
+    SoundLibrary sound;
+    bool soundLibraryLoaded = false;
+    MeshTable meshes;
+    SystemFonts fonts;
+    FloatingTexts floatingTexts;
+    MessageLog log;
+    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
+    int32_t debugBotOn = 0;
+
+    // What start-up found missing in the data folder (each also named on
+    // standard error).
+    int missingModels = 0;
+    int missingTextures = 0;
+    int loadedSounds = 0;
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The online program from a copy of the run folder: with a preset network
 # dialog it opens its 640 x 480 window, keeps running and ends on Escape; with
-# no config.dat it shows "config data open failed" and opens no window.
+# no config.dat it shows "config data open failed" and opens no window;
+# without the sound library it shows "dll load failed". Every model, texture
+# and sound of the sample data loads (sound through SDL's disk driver).
 set -euo pipefail
 
 run_dir=$1
@@ -38,7 +40,8 @@ wait_end() {
 
 for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=9"; do
   echo "== $preset"
-  KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
   pid=$!
   wid=""
   for _ in $(seq 100); do
@@ -68,7 +71,19 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   pid=""
   [ "$status" -eq 0 ] || fail "exit status $status after a normal run, not 0"
   if xdotool search --name "$title" >/dev/null 2>&1; then fail "the window outlived the program"; fi
+  if grep -q 'could not be loaded' "$work/stderr"; then fail "start-up left slots empty"; fi
+  if grep -q '|' "$work/stderr"; then fail "a message box was shown"; fi
 done
+
+echo "== without the sound library"
+mv libsndlite.so libsndlite.so.away
+KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="role=server;public=0;port=0" ./online 2>"$work/stderr" &
+pid=$!
+wait_end "$pid" 100 || fail "online did not end without its sound library"
+pid=""
+[ "$status" -eq 1 ] || fail "exit status $status without the sound library, not 1"
+grep -qx 'error|dll load failed' "$work/stderr" || fail "no 'dll load failed' box"
+mv libsndlite.so.away libsndlite.so
 
 echo "== without config.dat"
 rm config.dat
