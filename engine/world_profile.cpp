@@ -1,0 +1,10 @@
+// The two programs' world profiles.
+#include "engine/world_profile.h"
+
+WorldProfile OnlineWorldProfile() {
+    return WorldProfile{13, 1, 65, &OnlineTables()};
+}
+
+WorldProfile OfflineWorldProfile() {
+    return WorldProfile{24, 30, 75, &OfflineTables()};
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The sandbox from a copy of the run folder: a scripted walk with keys sent to
+# its window moves the own human (its start and end positions, printed by the
+# sandbox) and changes the picture (its own F11 screenshots, compared). The
+# root window is captured beside them; all pictures stay in the test's folder,
+# which is kept and named when the test fails.
+set -euo pipefail
+
+run_dir=$1
+sandbox="$run_dir/../tools/sandbox"
+title='^Kestrane sandbox$'
+work=$(mktemp -d)
+pid=""
+wid=""
+held=""
+passed=0
+cleanup() {
+  for key in $held; do xdotool keyup "$key" 2>/dev/null || true; done
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
+  exit 1
+}
+
+[ -x "$sandbox" ] || fail "no sandbox at $sandbox"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
+
+"$sandbox" 1 >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+for _ in $(seq 200); do
+  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && grep -q 'own human at' "$work/stdout" && break
+  kill -0 "$pid" 2>/dev/null || fail "the sandbox ended before its window opened"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled 'Kestrane sandbox'"
+grep -q 'own human at' "$work/stdout" || fail "the sandbox placed no human"
+
+# Keys go to the window itself and are held across several 30 ms frames: the
+# frame reads key states, not key events.
+hold() {  # key seconds
+  timeout 10 xdotool windowfocus --sync "$wid" || true
+  held="$held $1"
+  xdotool keydown --window "$wid" "$1"
+  sleep "$2"
+  # The window may be gone by now (Escape); the key is released all the same.
+  xdotool keyup --window "$wid" "$1" 2>/dev/null || xdotool keyup "$1" 2>/dev/null || true
+  held=${held% $1}
+}
+# F11 writes sandbox_<n>.png; waits for it.
+shot() {  # n
+  hold F11 0.2
+  for _ in $(seq 100); do [ -s "sandbox_$1.png" ] && break; sleep 0.1; done
+  [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
+  import -window root "root_$1.png" || true
+}
+
+sleep 1  # the human lands
+shot 1
+hold w 1.5
+hold d 0.6
+shot 2
+
+hold Escape 0.2
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then fail "the sandbox did not end on Escape"; fi
+set +e; wait "$pid"; status=$?; set -e
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+read -r x0 y0 z0 < <(sed -n 's/.*own human at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\).*/\1 \2 \3/p' stdout)
+read -r x1 y1 z1 < <(sed -n 's/.*own human ended at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\),.*/\1 \2 \3/p' stdout)
+echo "from ($x0, $y0, $z0) to ($x1, $y1, $z1)"
+moved=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" 'BEGIN { print sqrt((c-a)^2 + (d-b)^2) }')
+awk -v m="$moved" 'BEGIN { exit !(m > 2.0) }' || fail "the human moved only $moved"
+# Forward first (yaw 0 looks along +z), then a step to the right (+x).
+awk -v a="$z0" -v b="$z1" 'BEGIN { exit !(b > a + 1.5) }' || fail "no walk forward"
+awk -v a="$x0" -v b="$x1" 'BEGIN { exit !(b > a + 0.3) }' || fail "no step to the right"
+
+changed=$(compare -metric AE sandbox_1.png sandbox_2.png null: 2>&1 || true)
+echo "pixels changed: $changed of 307200"
+[[ "$changed" =~ ^[0-9]+$ ]] || fail "cannot compare the pictures: $changed"
+[ "$changed" -gt 10000 ] || fail "the picture hardly changed"
+
+passed=1
+echo "PASS"

@@ -1,0 +1,197 @@
+// The sandbox's start-up, frame seams and screen.
+#include "tools/sandbox/sandbox_game.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "engine/block_data.h"
+#include "engine/camera.h"
+#include "engine/human_draw.h"
+#include "engine/human_update.h"
+#include "engine/humans.h"
+#include "platform/screenshot.h"
+#include "platform/window.h"
+#include "tools/sandbox/spawn_spot.h"
+
+namespace {
+
+constexpr int8_t OwnType = 0;
+constexpr int8_t OwnTeam = 0;
+constexpr int OwnSkinSlot = TexSkin0;
+constexpr int SkinMipLevels = 2;
+constexpr uint8_t VkF11 = VkF1 + 10;
+
+bool IsMapSuffix(const char* s) {
+    const size_t n = std::strlen(s);
+    if (n == 0 || n > 8) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::string& error) {
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--third") == 0) {
+            options.thirdPerson = true;
+        } else if (positional == 0 && IsMapSuffix(a)) {
+            options.mapDirectory = std::string("./data/map") + a + "/";
+            ++positional;
+        } else if (positional == 1 && a[0] >= '0' && a[0] <= '5' && a[1] == '\0') {
+            options.skyNumber = a[0] - '0';
+            ++positional;
+        } else {
+            error = std::string("unexpected argument '") + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+SandboxGame::SandboxGame(ShellState& shell, ConfigData& config, SandboxOptions options)
+    : shell_(shell),
+      config_(config),
+      options_(std::move(options)),
+      map_(std::make_unique<BlockMap>()),
+      world_(std::make_unique<World>()) {}
+
+SandboxGame::~SandboxGame() = default;
+
+int SandboxGame::InitGame() {
+    if (!InitDirect3D(d3d_, NativeWindow(), config_)) return 0;
+    GfxDevice& device = *d3d_.d3dDevice;
+    LoadStartupMeshes(device, meshes_);
+    ShowCursor(false);
+
+    // What a map start does, with a spot found in place of the point data.
+    World& w = *world_;
+    w.random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    w.blocks = map_.get();
+    shell_.mouseFactor = config_.mouseSensitivity * 0.01f;
+    shell_.screenState = ScreenStatePlaying;
+    shell_.netRole = NetRoleClient;
+    shell_.view.firstPerson = options_.thirdPerson ? 0 : 1;
+    shell_.view.hudMode = HudFull;
+    shell_.zoom = 0;
+    SetCursorClientPos(320, 240);
+    if (!LoadMap()) return 0;
+
+    Vector3 spot;
+    if (!FindSpawnSpot(*map_, spot)) {
+        std::fprintf(stderr, "sandbox: no open floor on the map\n");
+        return 0;
+    }
+    const int own = AddHuman(w, spot.x, spot.y, spot.z, 0.0f, OwnType, OwnTeam, -1, -1, 0);
+    if (own < 0) return 0;
+    w.humans[own].ownerPlayer = 0;
+    w.humans[own].pitch = 0.0f;
+    shell_.view.viewHuman = own;
+
+    const int skin = SpecOf(w, w.humans[own]).skin;
+    LoadTextureSlot(d3d_.textures, device, OwnSkinSlot, w.Tables().skinNames[skin], SkinMipLevels);
+    w.skinTextureSlot[skin] = static_cast<int8_t>(OwnSkinSlot);
+    std::printf("sandbox: map %s, own human at %.3f %.3f %.3f\n", options_.mapDirectory.c_str(),
+                spot.x, spot.y, spot.z);
+    std::fflush(stdout);
+    return 1;
+}
+
+bool SandboxGame::LoadMap() {
+    GfxDevice& device = *d3d_.d3dDevice;
+    ReleaseBlockResources(*map_, device, d3d_.textures);
+    if (!LoadBlockData(*map_, device, d3d_.textures, options_.mapDirectory.c_str(), "temp.bd1"))
+        return false;
+    mapLoaded_ = true;
+    ReleaseTextureSlot(d3d_.textures, device, TexSky);
+    if (options_.skyNumber != 0) {
+        char path[64];
+        std::snprintf(path, sizeof path, "./data/sky/sky%d.bmp", options_.skyNumber);
+        LoadTextureSlot(d3d_.textures, device, TexSky, path, 0);
+    }
+    return true;
+}
+
+void SandboxGame::ShutdownGame() {
+    if (d3d_.d3dDevice) {
+        if (mapLoaded_) ReleaseBlockResources(*map_, *d3d_.d3dDevice, d3d_.textures);
+        ReleaseMeshes(*d3d_.d3dDevice, meshes_);
+    }
+    ReleaseDirect3D(d3d_);
+    ShowCursor(true);
+}
+
+void SandboxGame::ReadLocalControls() {
+    ::ReadLocalControls(*world_, shell_, config_, cursor_);
+    if (shell_.keys.Pressed(VkF1)) shell_.view.firstPerson = shell_.view.firstPerson ? 0 : 1;
+}
+
+void SandboxGame::UpdateHumans() {
+    ::UpdateHumans(*world_, shell_);
+}
+
+void SandboxGame::UpdatePlayerCamera() {
+    ::UpdatePlayerCamera(*world_, shell_);
+}
+
+void SandboxGame::UpdateFreeCamera() {
+    ::UpdateFreeCamera(*world_, shell_, config_);
+}
+
+bool SandboxGame::HumanFreeOrDead(int slot) {
+    return ::HumanFreeOrDead(*world_, slot);
+}
+
+bool SandboxGame::ViewedHumanCanZoom() {
+    return ::ViewedHumanCanZoom(*world_, shell_);
+}
+
+void SandboxGame::RenderScene() {
+    const World& w = *world_;
+    SceneInputs in;
+    in.playing = shell_.screenState == ScreenStatePlaying;
+    in.skyNumber = options_.skyNumber;
+    in.zoom = shell_.zoom;
+    in.firstPerson = shell_.view.firstPerson;
+    if (const Human* h = ViewedHuman(w, shell_)) in.viewScope = WeaponInHand(w, *h).scope;
+    in.cameraX = w.camera.x;
+    in.cameraY = w.camera.y;
+    in.cameraZ = w.camera.z;
+    in.cameraYaw = w.camera.yaw;
+    in.cameraPitch = w.camera.pitch;
+    in.cameraRoll = w.camera.roll;
+    ::RenderScene(d3d_, in, this);
+    if (shell_.keys.Pressed(VkF11)) SaveScreenshot();
+}
+
+void SandboxGame::DrawScreen(GfxDevice& device) {
+    const World& w = *world_;
+    if (options_.skyNumber != 0) {
+        // The sky moves with the camera and never hides the world.
+        device.SetRenderState(StateFog, 0);
+        DrawMeshTextured(device, meshes_, d3d_.textures, w.camera.x, w.camera.y, w.camera.z, 0.0f,
+                         0.0f, 0.0f, 20.0f, TexSky, MeshSlotSky);
+        device.SetVertexFormat(FormatXyzDiffuseTex1);
+        device.Clear(ClearDepth, 0, 1.0f);
+        device.SetRenderState(StateFog, 1);
+    }
+    device.SetVertexFormat(FormatXyzDiffuseTex1);
+    DrawBlocks(*map_, device, d3d_.textures);
+    DrawHumans(w, shell_, device, meshes_, d3d_.textures);
+    device.SetVertexFormat(FormatXyzDiffuseTex1);
+}
+
+void SandboxGame::SaveScreenshot() {
+    std::vector<uint32_t> pixels(GfxScreenWidth * GfxScreenHeight);
+    if (!d3d_.d3dDevice->ReadPixels(pixels.data())) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "sandbox_%d.png", ++screenshots_);
+    if (!SavePng(name, GfxScreenWidth, GfxScreenHeight, pixels.data()))
+        std::fprintf(stderr, "sandbox: cannot write %s\n", name);
+}

@@ -1,0 +1,70 @@
+// The sandbox: a generated map in a real window with the own human under the
+// local controls, through the engine calls the games make — the main window,
+// the device with its texture table, the block data and its drawing, the mesh
+// slots, the world's humans and cameras — run by the games' frame loop. Until
+// the game screens exist, its screen draws the sky, the blocks and the humans.
+//
+// Besides the game's keys: F1 switches between first and third person, F11
+// writes the picture to sandbox_<n>.png in the working folder, Escape ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/config_data.h"
+#include "engine/frame_hooks.h"
+#include "engine/local_controls.h"
+#include "engine/mesh_table.h"
+#include "engine/render_scene.h"
+#include "engine/shell_state.h"
+#include "engine/world.h"
+
+struct SandboxOptions {
+    std::string mapDirectory = "./data/map1/";
+    int skyNumber = 1;
+    bool thirdPerson = false;
+};
+
+// Reads "<map> [sky] [--third]": the map folder's suffix (1 for ./data/map1/,
+// 4d for ./data/map4d/) and the sky picture's number (0 for none). False, with
+// `error` set, for anything else.
+bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::string& error);
+
+class SandboxGame : public FrameHooks, public SceneDrawer {
+  public:
+    SandboxGame(ShellState& shell, ConfigData& config, SandboxOptions options);
+    ~SandboxGame() override;
+
+    // Device, textures, meshes, map, the own human; 0 after telling why on
+    // standard error.
+    int InitGame() override;
+    void ShutdownGame() override;
+
+    void ReadLocalControls() override;
+    void UpdateHumans() override;
+    void UpdatePlayerCamera() override;
+    void UpdateFreeCamera() override;
+    bool HumanFreeOrDead(int slot) override;
+    bool ViewedHumanCanZoom() override;
+    void RenderScene() override;
+
+    void DrawScreen(GfxDevice& device) override;
+
+    World& GameWorld() { return *world_; }
+    const Human& OwnHuman() const { return world_->humans[shell_.view.viewHuman]; }
+
+  private:
+    bool LoadMap();
+    void SaveScreenshot();
+
+    ShellState& shell_;
+    ConfigData& config_;
+    SandboxOptions options_;
+    Direct3DState d3d_;
+    MeshTable meshes_;
+    std::unique_ptr<BlockMap> map_;
+    std::unique_ptr<World> world_;
+    SystemCursor cursor_;
+    bool mapLoaded_ = false;
+    int screenshots_ = 0;
+};
