@@ -27,3 +27,8 @@ void AddEffect(World& world, const EffectSpec& s) {
         return;
     }
 }
+
+// (Being filled in.)
+void UpdateEffects(World&) {}
+void SortEffectsByDepth(World&) {}
+void DrawEffects(World&, GfxDevice&, const TextureTable&) {}

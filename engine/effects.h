@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/texture_table.h"
+#include "platform/gfx_device.h"
+
 struct World;
 
 struct Effect {
@@ -34,3 +37,12 @@ struct EffectSpec {
 
 // Takes the first slot whose life is 0; a full table drops the effect.
 void AddEffect(World& world, const EffectSpec& spec);
+
+// Ages every live effect by one frame: fade, move, turn, grow; frees it at
+// the end of its life or when it has faded out.
+void UpdateEffects(World& world);
+// Fills world.effectOrder with the live effects in front of the camera,
+// farthest first, ended by -1 unless every entry is used.
+void SortEffectsByDepth(World& world);
+// Sorts, then draws the effects as camera-facing squares.
+void DrawEffects(World& world, GfxDevice& device, const TextureTable& textures);

@@ -7,15 +7,21 @@
 
 #include <cstdint>
 
+#include "data/config_data.h"
 #include "data/game_tables.h"
 #include "engine/block_data.h"
+#include "engine/bullets.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/game_random.h"
+#include "engine/grenades.h"
 #include "engine/human.h"
 #include "engine/noise_events.h"
+#include "engine/wall_marks.h"
 #include "engine/world_hooks.h"
+#include "engine/world_items.h"
 #include "engine/world_profile.h"
+#include "platform/sound_library.h"
 
 struct World {
     WorldProfile profile = OnlineWorldProfile();
@@ -39,6 +45,21 @@ struct World {
 
     NoiseEvent noiseEvents[MaxNoiseEvents] = {};
     Effect effects[MaxEffects] = {};
+    // The draw order of the effects, farthest first, ended by -1.
+    int32_t effectOrder[MaxEffects] = {};
+    WallMark wallMarks[MaxWallMarks] = {};
+    WorldWeapon worldWeapons[MaxWorldWeapons] = {};
+    Article articles[MaxArticles] = {};
+    Bullet bullets[MaxBullets] = {};
+    Grenade grenades[MaxGrenades] = {};
+
+    // The sky of the current map (0 none), from its briefing.
+    int32_t skyNumber = 0;
+    // Blood effects and marks are shown (ConfigData.blood).
+    bool blood = true;
+    // Where the world's sounds go; null in a silent world.
+    const SoundLibrary* soundLibrary = nullptr;
+    const ConfigData* config = nullptr;
 
     // Per skin, the texture slot that holds it for this map; -1 not loaded.
     int8_t skinTextureSlot[SkinCount];

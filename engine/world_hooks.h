@@ -1,8 +1,8 @@
 // WorldHooks: the calls through which the world's own code reaches the network
 // game. The online program sends messages from them, the offline program
-// passes hooks of its own, and tests record them. Every call has a
-// do-nothing default, so a world without a network game needs none; the world
-// never includes a socket header.
+// passes hooks of its own, and tests record them (or relay them at once, as a
+// server would). Every call has a do-nothing default, so a world without a
+// network game needs none; the world never includes a socket header.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,49 @@ struct WorldHooks {
     // The own human landed hard and lost `damage` hit points (the client tells
     // the server with MsgFallDamage).
     virtual void SendFallDamage(int32_t damage) { (void)damage; }
+
+    // The own client's actions. The bullet, pellets, grenade or dropped weapon
+    // appear in the world only when the server's relay of the message arrives.
+    virtual void SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon, uint8_t loaded,
+                                uint8_t reserve, float direction, float horizontalSpeed,
+                                float verticalSpeed, uint32_t itemId) {
+        (void)x, (void)y, (void)z, (void)yaw, (void)weapon, (void)loaded, (void)reserve;
+        (void)direction, (void)horizontalSpeed, (void)verticalSpeed, (void)itemId;
+    }
+    // The weapon now in the human's hand (0 for none).
+    virtual void SendWeaponChange(int32_t human, int8_t weapon) { (void)human, (void)weapon; }
+    virtual void SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
+                                int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
+                                int32_t shooter, uint32_t shotId) {
+        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)speed, (void)penetration;
+        (void)team, (void)life, (void)damage, (void)shooter, (void)shotId;
+    }
+    virtual void SendShotgunShot(float x, float y, float z, float yaw, float pitch, uint32_t seed,
+                                 int32_t shooter) {
+        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)seed, (void)shooter;
+    }
+    virtual void SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
+                                  uint8_t fuse, uint8_t active, int32_t thrower,
+                                  uint32_t grenadeId) {
+        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)speed, (void)fuse;
+        (void)active, (void)thrower, (void)grenadeId;
+    }
+
+    // The server's decisions, told to every client.
+    virtual void BroadcastWeaponPickup(int32_t human, int32_t itemId) { (void)human, (void)itemId; }
+    virtual void BroadcastArticleDestroyed(int32_t article) { (void)article; }
+    virtual void BroadcastWallMark(const float position[3], const float normal[3]) {
+        (void)position, (void)normal;
+    }
+    // A bullet hit a human at (x, y, z); `remove` tells the clients to drop
+    // their copy of the bullet.
+    virtual void BroadcastHumanHit(float x, float y, float z, int16_t damage, uint32_t shotId,
+                                   int32_t victim, bool remove) {
+        (void)x, (void)y, (void)z, (void)damage, (void)shotId, (void)victim, (void)remove;
+    }
+    virtual void BroadcastGrenadeExplode(float x, float y, float z, uint32_t grenadeId) {
+        (void)x, (void)y, (void)z, (void)grenadeId;
+    }
 };
 
 // Hooks that do nothing: what a world starts with.

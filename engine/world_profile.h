@@ -15,6 +15,7 @@ struct WorldProfile {
     int humanCount;       // 13 online, 24 offline
     int noiseEventCount;  // 1 online, 30 offline
     int effectCount;      // 65 online, 75 offline
+    int articleCount;     // 16 online, 25 offline
     const GameTables* tables;
 };
 
