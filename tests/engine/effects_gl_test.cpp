@@ -1,7 +1,6 @@
 // Effects and wall marks on the real GL device: a billboard faces the camera
 // whichever way it looks (front side out, not culled), in its grey and
 // opacity; a wall mark shows on the face it was laid on.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,12 +13,9 @@
 #include "engine/vector_math.h"
 #include "engine/world.h"
 #include "platform/screenshot.h"
+#include "tests/platform/gl_test_window.h"
 
 namespace {
-
-int NoBox(const char*, const char*, MessageBoxIcon) {
-    return 0;
-}
 
 struct WorldDrawer : SceneDrawer {
     World* world = nullptr;
@@ -30,29 +26,22 @@ struct WorldDrawer : SceneDrawer {
     }
 };
 
-class EffectsGlTest : public ::testing::Test {
+// The render pass on the test window's device, with the fixed states the
+// program's start-up sets and no textures: every quad draws in its vertex
+// colour.
+class EffectsGlTest : public GlDeviceTest {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        state.backend.showMessageBox = NoBox;
-        ConfigData config;
-        ASSERT_EQ(InitDirect3D(state, window, config), 1);
-        // Untextured: every quad draws in its vertex colour.
-        empty = TextureTable{};
+        GlDeviceTest::SetUp();
+        if (HasFatalFailure()) return;
+        state.d3dDevice = device_;
+        SetFixedStates(*device_, state.profile);
         drawer.world = world.get();
-        drawer.textures = &empty;
-        pixels.resize(640 * 480);
+        drawer.textures = &state.textures;
     }
     void TearDown() override {
-        ReleaseDirect3D(state);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        state.d3dDevice = nullptr;  // the test window owns the device
+        GlDeviceTest::TearDown();
     }
     void Look(float yaw, float pitch, float roll) {
         world->camera = Camera{0.0f, 1.0f, 0.0f, yaw, pitch, roll};
@@ -70,19 +59,29 @@ class EffectsGlTest : public ::testing::Test {
         RotateVector(d, in.cameraRoll, in.cameraPitch, in.cameraYaw);
         return {d.x, d.y + 1.0f, d.z};
     }
+    // A square of half size 0.5 without time limit, turned a little.
+    void AddSquare(const Vector3& at, uint8_t darkness, uint8_t alpha) {
+        EffectSpec s{};
+        s.x = at.x;
+        s.y = at.y;
+        s.z = at.z;
+        s.roll = 0.7f;
+        s.halfSize = 0.5f;
+        s.darkness = darkness;
+        s.alpha = alpha;
+        s.life = 255;
+        AddEffect(*world, s);
+    }
     void Render() {
         RenderScene(state, in, &drawer);
-        ASSERT_TRUE(state.d3dDevice->ReadPixels(pixels.data()));
+        Read();
     }
-    uint32_t Pixel(int x, int y) const { return pixels[y * 640 + x] & 0xFFFFFF; }
+    uint32_t Rgb(int x, int y) const { return Pixel(x, y) & 0xFFFFFF; }
 
-    SDL_Window* window = nullptr;
     Direct3DState state;
     std::unique_ptr<World> world = std::make_unique<World>();
-    TextureTable empty;
     WorldDrawer drawer;
     SceneInputs in;
-    std::vector<uint32_t> pixels;
 };
 
 constexpr uint32_t Clear = 0x0F0F0F;
@@ -96,37 +95,21 @@ TEST_F(EffectsGlTest, BillboardFacesTheCameraWhicheverWayItLooks) {
         SCOPED_TRACE(testing::Message() << v.yaw << " " << v.pitch << " " << v.roll);
         Look(v.yaw, v.pitch, v.roll);
         std::fill(std::begin(world->effects), std::end(world->effects), Effect{});
-        Vector3 p = Ahead(3.0f);
-        EffectSpec s{};
-        s.x = p.x;
-        s.y = p.y;
-        s.z = p.z;
-        s.roll = 0.7f;
-        s.halfSize = 0.5f;
-        s.darkness = 55;
-        s.alpha = 255;
-        s.life = 255;
-        AddEffect(*world, s);
+        AddSquare(Ahead(3.0f), 55, 255);
         Render();
-        EXPECT_EQ(Pixel(320, 240), 0xC8C8C8u);  // grey 255 - 55
-        EXPECT_EQ(Pixel(10, 10), Clear);
+        EXPECT_EQ(Rgb(320, 240), 0xC8C8C8u);  // grey 255 - 55
+        EXPECT_EQ(Rgb(10, 10), Clear);
     }
     const char* dir = std::getenv("KESTRANE_ARTIFACT_DIR");
     std::string path = std::string(dir ? dir : ".") + "/effect_billboard.png";
-    EXPECT_TRUE(SavePng(path.c_str(), 640, 480, pixels.data()));
+    EXPECT_TRUE(SavePng(path.c_str(), 640, 480, pixels_.data()));
 }
 
 TEST_F(EffectsGlTest, HalfTransparentEffectBlendsOverTheClearColour) {
     Look(0, 0, 0);
-    EffectSpec s{};
-    s.z = 3.0f;
-    s.y = 1.0f;
-    s.halfSize = 0.5f;
-    s.alpha = 128;
-    s.life = 255;
-    AddEffect(*world, s);
+    AddSquare(Ahead(3.0f), 0, 128);
     Render();
-    const uint32_t p = Pixel(320, 240);
+    const uint32_t p = Rgb(320, 240);
     EXPECT_NEAR(int(p & 0xFF), 15 + (255 - 15) * 128 / 255, 2);
 }
 
@@ -154,8 +137,8 @@ TEST_F(EffectsGlTest, WallMarkShowsOnTheFaceItWasLaidOn) {
             AddWallMark(*world, shell, p, nullptr, n, float(angle), 0.55f, 0, 255, -1, TexBlood, -1,
                         0);
             Render();
-            EXPECT_EQ(Pixel(320, 240), 0xFFFFFFu) << angle;
-            EXPECT_EQ(Pixel(10, 10), Clear) << angle;
+            EXPECT_EQ(Rgb(320, 240), 0xFFFFFFu) << angle;
+            EXPECT_EQ(Rgb(10, 10), Clear) << angle;
         }
     }
     // Seen from behind the face, the mark is culled like the face itself.
@@ -165,7 +148,7 @@ TEST_F(EffectsGlTest, WallMarkShowsOnTheFaceItWasLaidOn) {
     const float away[3] = {0, 0, 1};
     AddWallMark(*world, shell, p, nullptr, away, 0.0f, 0.55f, 0, 255, -1, TexBlood, -1, 0);
     Render();
-    EXPECT_EQ(Pixel(320, 240), Clear);
+    EXPECT_EQ(Rgb(320, 240), Clear);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -377,6 +378,14 @@ TEST_F(ArticleTest, ProfilesCarryTheirOwnRows) {
     EXPECT_EQ(ArticleSpecOf(offline, ArticleChair)->lift, 6);
     EXPECT_EQ(ArticleSpecOf(*world, ArticleBox)->hp, 30);
     EXPECT_EQ(ArticleSpecOf(offline, ArticleBox)->hp, 35);
+    for (int kind = 0; kind < OnlineArticleKindCount; ++kind) {
+        if (kind == ArticleChair || kind == ArticleBox) continue;
+        const ArticleSpec& a = *ArticleSpecOf(*world, kind);
+        const ArticleSpec& b = *ArticleSpecOf(offline, kind);
+        EXPECT_EQ(std::tie(a.mesh, a.texture, a.sizeCm, a.hp, a.sound, a.lift),
+                  std::tie(b.mesh, b.texture, b.sizeCm, b.hp, b.sound, b.lift))
+            << kind;
+    }
     EXPECT_EQ(ArticleSpecOf(*world, ArticleAddon), nullptr);
     const ArticleSpec* addon = ArticleSpecOf(offline, ArticleAddon);
     ASSERT_NE(addon, nullptr);
