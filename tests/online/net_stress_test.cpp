@@ -262,15 +262,16 @@ TEST(NetStress, GameThreadAndIoThreadTakeTurnsPackingInOrder) {
     // Each message is first offered without waiting, many times in a row: the
     // queue's lock is busy, so the I/O thread often finds it held and leaves
     // the packing to the waiting send that follows.
+    constexpr int Offers = 5000;
     int queued = 0;
     for (int seq = 0; seq < Messages; ++seq) {
         size_t length = 3 + static_cast<size_t>(seq * 37 % 1500);
         std::vector<uint8_t> p = EchoPayload(1, seq, length);
         auto len = static_cast<uint16_t>(length);
         int offers = 0;
-        while (!NetSendNoWait(*server, p.data(), len, EchoType, 0) && ++offers < 5000) {
+        while (!NetSendNoWait(*server, p.data(), len, EchoType, 0) && ++offers < Offers) {
         }
-        queued += offers < 5000 ? 1 : NetSend(*server, p.data(), len, EchoType, 0);
+        queued += offers < Offers ? 1 : NetSend(*server, p.data(), len, EchoType, 0);
     }
     readerThread.join();
     EXPECT_EQ(queued, Messages);
