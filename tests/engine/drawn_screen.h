@@ -95,7 +95,7 @@ inline DrawnScreen ReadDrawnScreen(const std::vector<RecordedDraw>& draws, const
         const float w = x2 - x1, h = y2 - y1;
         DrawnItem* last = s.items.empty() ? nullptr : &s.items.back();
         if (last && last->kind == DrawnItem::Text && last->colour == v[0].color && last->y1 == y1 &&
-            last->x2 == w && last->y2 == h &&
+            std::fabs(last->x2 - w) < 0.01f && std::fabs(last->y2 - h) < 0.01f &&
             std::fabs(last->x1 + w * static_cast<float>(last->text.size()) - x1) < 0.01f) {
             last->text += c;
         } else {
