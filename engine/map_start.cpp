@@ -206,7 +206,7 @@ void LoadMapWorld(MapStartContext& c) {
     }
     w.mapProbeFlag = row->probeFlag[0] == '1';
     ReleaseBlockResources(c.blocks, c.device, c.textures);
-    LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1");
+    if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) s.running = 0;
     LoadPointData(c.map.points, s, row->directory, (std::string(row->baseName) + ".pd1").c_str());
     LoadSky(c);
     AccessSpawnOrderList(c.map.spawnOrder, w.random, SpawnOrderClear);
