@@ -113,7 +113,7 @@ bool IsPlaceableWeapon(const MapPoint& point) {
 }
 
 bool IsPlaceableArticle(const MapPoint& point) {
-    return point.kind == PointArticle && point.param1 >= 0 && point.param1 < OnlineArticleKindCount;
+    return point.kind == PointArticle && point.param1 >= 0 && point.param1 < PointArticleKindCount;
 }
 
 const MapPoint& SpawnInfoPoint(const PointTable& table, const MapPoint& spawn) {

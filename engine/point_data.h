@@ -21,9 +21,10 @@ constexpr std::size_t PointHeaderSize = 2;
 constexpr std::size_t PointRecordSize = 20;
 constexpr std::size_t MaxPointFileRead = PointHeaderSize + MaxPoints * PointRecordSize;
 
-// The online program's teams (0 red, 1 blue) and article kinds.
+// The online program's teams (0 red, 1 blue) and the article kinds its
+// points may place (the rows of its article table).
 constexpr int OnlineTeamCount = 2;
-constexpr int OnlineArticleKindCount = 12;
+constexpr int PointArticleKindCount = 12;
 
 enum PointKind : int8_t {
     PointHumanSpawn = 1,           // param1: its PointHumanInfo, param2: first path point
