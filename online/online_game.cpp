@@ -7,6 +7,7 @@
 #include "data/mesh_files.h"
 #include "engine/hud.h"
 #include "engine/message_box_format.h"
+#include "engine/score_file.h"
 #include "engine/screens.h"
 #include "engine/sound.h"
 #include "engine/texture_table.h"
@@ -152,4 +153,13 @@ void OnlineGame::ResetHitFlash() {
 
 void OnlineGame::ClearFloatingTexts() {
     ::ClearFloatingTexts(floatingTexts);
+}
+
+bool OnlineGame::ClientJoinedRunningGame() {
+    return transport->netState.load() == NetStateRunning && players.ownPlayerSlot >= 0 &&
+           players.ownPlayerSlot < PlayerRecordCount;
+}
+
+void OnlineGame::SaveScoreFile() {
+    ::SaveScoreFile(players);
 }

@@ -35,6 +35,10 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     void RenderScene() override;
     void ClearFloatingTexts() override;
     void ResetHitFlash() override;
+    // A client whose transport runs and that holds a player slot.
+    bool ClientJoinedRunningGame() override;
+    // Adds the own player's score, kills and deaths to score.txt.
+    void SaveScoreFile() override;
 
     // The screen of the current state, inside the render pass.
     void DrawScreen(GfxDevice& device) override;

@@ -16,6 +16,7 @@
 #include "engine/block_collision.h"
 #include "engine/game_random.h"
 #include "tools/sample_data/map_kit.h"
+#include "tools/sample_data/map_points.h"
 
 namespace {
 
@@ -52,18 +53,7 @@ void BuildArena(BlockMap& map, Rng& rng) {
         }
     }
     layout.blocks.resize(MaxBlocks);
-    map.blockCount = 0;
-    for (const MapBlock& from : layout.blocks) {
-        Block& to = map.blocks[map.blockCount++];
-        std::copy(std::begin(from.x), std::end(from.x), to.x);
-        std::copy(std::begin(from.y), std::end(from.y), to.y);
-        std::copy(std::begin(from.z), std::end(from.z), to.z);
-        std::copy(std::begin(from.u), std::end(from.u), to.u);
-        std::copy(std::begin(from.v), std::end(from.v), to.v);
-        std::copy(std::begin(from.texture), std::end(from.texture), to.texture);
-        to.reserved = 0;
-    }
-    ComputeBlockGeometry(map);
+    LayoutToBlockMap(layout, map);
 }
 
 Vector3 RandomPoint(Rng& rng) {

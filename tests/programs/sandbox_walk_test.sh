@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The sandbox from a copy of the run folder: a scripted walk with keys sent to
-# its window moves the own human (its start and end positions, printed by the
-# sandbox) and changes the picture (its own F11 screenshots, compared). The
-# root window is captured beside them; all pictures stay in the test's folder,
-# which is kept and named when the test fails.
+# its window moves the own human (its start position and heading and its end
+# position, printed by the sandbox) and changes the picture (its own F11
+# screenshots, compared). The root window is captured beside them; all
+# pictures stay in the test's folder, which is kept and named when the test
+# fails.
 set -euo pipefail
 
 run_dir=$1
@@ -75,14 +76,19 @@ set +e; wait "$pid"; status=$?; set -e
 pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-read -r x0 y0 z0 < <(sed -n 's/.*own human at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\).*/\1 \2 \3/p' stdout)
+read -r x0 y0 z0 yaw < <(sed -n 's/.*own human at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\) yaw \([-0-9.]*\).*/\1 \2 \3 \4/p' stdout)
 read -r x1 y1 z1 < <(sed -n 's/.*own human ended at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\),.*/\1 \2 \3/p' stdout)
-echo "from ($x0, $y0, $z0) to ($x1, $y1, $z1)"
+echo "from ($x0, $y0, $z0) facing $yaw to ($x1, $y1, $z1)"
 moved=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" 'BEGIN { print sqrt((c-a)^2 + (d-b)^2) }')
 awk -v m="$moved" 'BEGIN { exit !(m > 2.0) }' || fail "the human moved only $moved"
-# Forward first (yaw 0 looks along +z), then a step to the right (+x).
-awk -v a="$z0" -v b="$z1" 'BEGIN { exit !(b > a + 1.5) }' || fail "no walk forward"
-awk -v a="$x0" -v b="$x1" 'BEGIN { exit !(b > a + 0.3) }' || fail "no step to the right"
+# Forward first (yaw 0 looks along +z: forward is (sin yaw, cos yaw)), then a
+# step to the right ((cos yaw, -sin yaw)).
+ahead=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" -v y="$yaw" \
+  'BEGIN { print (c-a)*sin(y) + (d-b)*cos(y) }')
+right=$(awk -v a="$x0" -v b="$z0" -v c="$x1" -v d="$z1" -v y="$yaw" \
+  'BEGIN { print (c-a)*cos(y) - (d-b)*sin(y) }')
+awk -v m="$ahead" 'BEGIN { exit !(m > 1.5) }' || fail "no walk forward ($ahead)"
+awk -v m="$right" 'BEGIN { exit !(m > 0.3) }' || fail "no step to the right ($right)"
 
 changed=$(compare -metric AE sandbox_1.png sandbox_2.png null: 2>&1 || true)
 echo "pixels changed: $changed of 307200"

@@ -2,23 +2,10 @@
 #include "tools/sample_data/bd1_writer.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back((v >> (8 * i)) & 0xFF);
-}
-void PutF32(std::vector<uint8_t>& out, float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(out, v);
-}
-
-}  // namespace
+#include "tools/sample_data/byte_writer.h"
 
 bool WriteBlockData(const std::string& path, const MapLayout& layout) {
     if (layout.textureNames.size() > 10 || layout.blocks.size() > 160) return false;
@@ -33,8 +20,7 @@ bool WriteBlockData(const std::string& path, const MapLayout& layout) {
         out.insert(out.end(), name, name + 31);
     }
     const uint16_t count = static_cast<uint16_t>(layout.blocks.size());
-    out.push_back(count & 0xFF);
-    out.push_back(count >> 8);
+    PutU16(out, count);
     for (const MapBlock& b : layout.blocks) {
         for (float f : b.x)
             PutF32(out, f);
@@ -50,8 +36,5 @@ bool WriteBlockData(const std::string& path, const MapLayout& layout) {
             PutU32(out, static_cast<uint32_t>(t));
         PutU32(out, 0);  // reserved
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteFileBytes(path, out);
 }

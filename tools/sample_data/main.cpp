@@ -5,7 +5,9 @@
 #include <string>
 
 #include "tools/sample_data/bd1_writer.h"
+#include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/glyph_font.h"
+#include "tools/sample_data/map_points.h"
 #include "tools/sample_data/maps.h"
 #include "tools/sample_data/models.h"
 #include "tools/sample_data/sounds.h"
@@ -48,6 +50,18 @@ int main(int argc, char** argv) {
         if (map.layout.blocks.size() > 160 || !WriteBlockData(folder + "/temp.bd1", map.layout)) {
             std::fprintf(stderr, "make_sample_data: map %s (%zu blocks) cannot be written\n",
                          map.folder, map.layout.blocks.size());
+            failed = 1;
+        }
+        const std::vector<PointRecord> points = BuildMapPoints(map.folder, map.layout);
+        if (points.empty() || !WritePointData(folder + "/temp.pd1", points)) {
+            std::fprintf(stderr, "make_sample_data: map %s has no point data\n", map.folder);
+            failed = 1;
+        }
+        const std::string briefing = BriefingFile(map.folder);
+        if (briefing.empty() ||
+            !WriteFileBytes(folder + "/temp.txt",
+                            std::vector<uint8_t>(briefing.begin(), briefing.end()))) {
+            std::fprintf(stderr, "make_sample_data: map %s has no briefing\n", map.folder);
             failed = 1;
         }
     }

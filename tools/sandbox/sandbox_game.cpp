@@ -2,27 +2,25 @@
 #include "tools/sandbox/sandbox_game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "data/map_table.h"
 #include "engine/block_data.h"
 #include "engine/camera.h"
 #include "engine/hud.h"
 #include "engine/human_draw.h"
 #include "engine/human_update.h"
 #include "engine/humans.h"
+#include "engine/map_start.h"
 #include "engine/screens.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
-#include "tools/sandbox/spawn_spot.h"
 
 namespace {
 
-constexpr int8_t OwnType = 0;
-constexpr int8_t OwnTeam = 0;
-constexpr int OwnSkinSlot = TexSkin0;
-constexpr int SkinMipLevels = 2;
 constexpr uint8_t VkF11 = VkF1 + 10;
 
 bool IsMapSuffix(const char* s) {
@@ -35,6 +33,12 @@ bool IsMapSuffix(const char* s) {
     return true;
 }
 
+int MapRowOf(const std::string& directory) {
+    for (int row = 0; row < MapCount; ++row)
+        if (directory == MapTable[row].directory) return row;
+    return -1;
+}
+
 }  // namespace
 
 bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::string& error) {
@@ -43,8 +47,22 @@ bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::st
         const char* a = argv[i];
         if (std::strcmp(a, "--third") == 0) {
             options.thirdPerson = true;
+        } else if (std::strcmp(a, "--frames") == 0) {
+            const char* n = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            const long frames = std::strtol(n, &end, 10);
+            if (n[0] < '0' || n[0] > '9' || *end != '\0' || frames < 1 || frames > 1000000) {
+                error = std::string("--frames wants a number of frames from 1, not '") + n + "'";
+                return false;
+            }
+            options.frames = static_cast<int>(frames);
         } else if (positional == 0 && IsMapSuffix(a)) {
             options.mapDirectory = std::string("./data/map") + a + "/";
+            options.mapIndex = MapRowOf(options.mapDirectory);
+            if (options.mapIndex < 0) {
+                error = std::string("map '") + a + "' is not in the map table";
+                return false;
+            }
             ++positional;
         } else if (positional == 1 && a[0] >= '0' && a[0] <= '5' && a[1] == '\0') {
             options.skyNumber = a[0] - '0';
@@ -62,7 +80,8 @@ SandboxGame::SandboxGame(ShellState& shell, ConfigData& config, SandboxOptions o
       config_(config),
       options_(std::move(options)),
       map_(std::make_unique<BlockMap>()),
-      world_(std::make_unique<World>()) {}
+      world_(std::make_unique<World>()),
+      mapState_(std::make_unique<MapState>()) {}
 
 SandboxGame::~SandboxGame() = default;
 
@@ -72,53 +91,56 @@ int SandboxGame::InitGame() {
     LoadStartupMeshes(device, meshes_);
     ShowCursor(false);
 
-    // What a map start does, with a spot found in place of the point data.
     World& w = *world_;
     w.random.Seed(static_cast<uint32_t>(std::time(nullptr)));
-    w.blocks = map_.get();
-    shell_.mouseFactor = config_.mouseSensitivity * 0.01f;
-    shell_.screenState = ScreenStatePlaying;
     shell_.netRole = NetRoleClient;
-    shell_.view.firstPerson = options_.thirdPerson ? 0 : 1;
     shell_.view.hudMode = HudFull;
-    shell_.zoom = 0;
-    SetCursorClientPos(320, 240);
+    shell_.mapIndex = options_.mapIndex;
     if (!LoadMap()) return 0;
+    shell_.view.firstPerson = options_.thirdPerson ? 0 : 1;
 
-    Vector3 spot;
-    if (!FindSpawnSpot(*map_, spot)) {
-        std::fprintf(stderr, "sandbox: no open floor on the map\n");
+    // The map's first human for players, as a network game's first player
+    // would get it.
+    int own = -1;
+    for (int i = 0; i < SpawnOrderCount && own < 0; ++i)
+        own = AccessSpawnOrderList(mapState_->spawnOrder, w.random, SpawnOrderEntry, i);
+    if (own < 0) {
+        std::fprintf(stderr, "sandbox: the map offers no human to play\n");
         return 0;
     }
-    const int own = AddHuman(w, spot.x, spot.y, spot.z, 0.0f, OwnType, OwnTeam, -1, -1, 0);
-    if (own < 0) return 0;
-    w.humans[own].ownerPlayer = 0;
-    w.humans[own].pitch = 0.0f;
+    Human& h = w.humans[own];
+    h.ownerPlayer = 0;
+    h.pitch = 0.0f;
     shell_.view.viewHuman = own;
 
-    const int skin = SpecOf(w, w.humans[own]).skin;
-    LoadTextureSlot(d3d_.textures, device, OwnSkinSlot, w.Tables().skinNames[skin], SkinMipLevels);
-    w.skinTextureSlot[skin] = static_cast<int8_t>(OwnSkinSlot);
-    std::printf("sandbox: map %s, own human at %.3f %.3f %.3f\n", options_.mapDirectory.c_str(),
-                spot.x, spot.y, spot.z);
+    int humans = 0, weapons = 0, articles = 0;
+    for (int i = 0; i < w.profile.humanCount; ++i)
+        humans += w.humans[i].state != HumanFree;
+    for (const WorldWeapon& ww : w.worldWeapons)
+        weapons += ww.weapon != WeaponNone;
+    for (int i = 0; i < w.profile.articleCount; ++i)
+        articles += w.articles[i].hp != 0;
+    std::printf("sandbox: map %s: %d humans, %d weapons, %d articles, sky %d\n",
+                options_.mapDirectory.c_str(), humans, weapons, articles, w.skyNumber);
+    std::printf("sandbox: own human at %.3f %.3f %.3f yaw %.4f\n", h.x, h.y, h.z, h.yaw);
     std::fflush(stdout);
     return 1;
 }
 
+// The round start of a network game: briefing, then the world. Its boxes
+// clear `running`; the sandbox then does not start.
 bool SandboxGame::LoadMap() {
-    GfxDevice& device = *d3d_.d3dDevice;
-    ReleaseBlockResources(*map_, device, d3d_.textures);
-    if (!LoadBlockData(*map_, device, d3d_.textures, options_.mapDirectory.c_str(), "temp.bd1"))
-        return false;
+    World& w = *world_;
+    MapStartContext start{shell_,          config_,       w,       *map_,
+                          *d3d_.d3dDevice, d3d_.textures, cursor_, *mapState_};
+    shell_.running = 1;
+    LoadBriefing(start);
+    if (options_.skyNumber >= 0) w.skyNumber = options_.skyNumber;
+    LoadMapWorld(start);
     mapLoaded_ = true;
-    world_->skyNumber = options_.skyNumber;
-    ReleaseTextureSlot(d3d_.textures, device, TexSky);
-    if (options_.skyNumber != 0) {
-        char path[64];
-        std::snprintf(path, sizeof path, "./data/sky/sky%d.bmp", options_.skyNumber);
-        LoadTextureSlot(d3d_.textures, device, TexSky, path, 0);
-    }
-    return true;
+    // What the screen draws.
+    options_.skyNumber = w.skyNumber;
+    return shell_.running != 0;
 }
 
 void SandboxGame::ShutdownGame() {
@@ -128,6 +150,24 @@ void SandboxGame::ShutdownGame() {
     }
     ReleaseDirect3D(d3d_);
     ShowCursor(true);
+}
+
+void SandboxGame::UpdateEffects() {
+    ::UpdateEffects(*world_);
+    // The one seam that runs in every frame of play.
+    if (options_.frames > 0 && ++framesRun_ >= options_.frames) shell_.running = 0;
+}
+
+void SandboxGame::UpdateWallMarks() {
+    ::UpdateWallMarks(*world_);
+}
+
+void SandboxGame::UpdateWorldWeapons() {
+    ::UpdateWorldWeapons(*world_, shell_);
+}
+
+void SandboxGame::UpdateArticles() {
+    ::UpdateArticles(*world_);
 }
 
 void SandboxGame::ReadLocalControls() {

@@ -1,8 +1,9 @@
 // The sandbox: a generated map in a real window with the own human under the
 // local controls, through the engine calls the games make — the main window,
-// the device with its texture table, the block data and its drawing, the mesh
-// slots, the world's humans and cameras — run by the games' frame loop, and
-// drawn by the game screen with its HUD.
+// the device with its texture table, the map start with its briefing, block
+// data, point data and skins, the mesh slots, the world's humans, items and
+// cameras — run by the games' frame loop, and drawn by the game screen with
+// its HUD. The own human is the first human the map offers to players.
 //
 // Besides the game's keys: F1 switches between first and third person, F11
 // writes the picture to sandbox_<n>.png in the working folder, Escape ends.
@@ -15,6 +16,7 @@
 #include "engine/floating_text.h"
 #include "engine/frame_hooks.h"
 #include "engine/local_controls.h"
+#include "engine/map_start.h"
 #include "engine/mesh_table.h"
 #include "engine/player_records.h"
 #include "engine/render_scene.h"
@@ -23,13 +25,18 @@
 
 struct SandboxOptions {
     std::string mapDirectory = "./data/map1/";
-    int skyNumber = 1;
+    int mapIndex = 0;  // the row of MapTable
+    // -1: the sky of the map's briefing.
+    int skyNumber = -1;
     bool thirdPerson = false;
+    // Ends the sandbox (exit status 0) after this many frames; 0 never.
+    int frames = 0;
 };
 
-// Reads "<map> [sky] [--third]": the map folder's suffix (1 for ./data/map1/,
-// 4d for ./data/map4d/) and the sky picture's number (0 for none). False, with
-// `error` set, for anything else.
+// Reads "<map> [sky] [--third] [--frames N]": the map folder's suffix (1 for
+// ./data/map1/, 4d for ./data/map4d/), which must be a row of the map table,
+// and the sky picture's number in place of the briefing's (0 for none).
+// False, with `error` set, for anything else.
 bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::string& error);
 
 class SandboxGame : public FrameHooks, public SceneDrawer {
@@ -42,8 +49,12 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     int InitGame() override;
     void ShutdownGame() override;
 
+    void UpdateEffects() override;
     void ReadLocalControls() override;
+    void UpdateWallMarks() override;
     void UpdateHumans() override;
+    void UpdateWorldWeapons() override;
+    void UpdateArticles() override;
     void UpdatePlayerCamera() override;
     void UpdateFreeCamera() override;
     bool HumanFreeOrDead(int slot) override;
@@ -69,7 +80,9 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     std::unique_ptr<World> world_;
     PlayerTable players_;
     FloatingTexts floatingTexts_;
+    std::unique_ptr<MapState> mapState_;
     SystemCursor cursor_;
     bool mapLoaded_ = false;
     int screenshots_ = 0;
+    int framesRun_ = 0;
 };
