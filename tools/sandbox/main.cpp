@@ -1,5 +1,6 @@
 // The sandbox program: a generated map in a window with the own human under
-// the local controls. Run from the run folder: sandbox <map> [sky] [--third].
+// the local controls. Run from the run folder: sandbox <map> [sky] [--third]
+// [--target].
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     SandboxOptions options;
     std::string error;
     if (!ParseSandboxOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "sandbox: %s\nusage: sandbox <map> [sky 0-5] [--third]\n",
+        std::fprintf(stderr, "sandbox: %s\nusage: sandbox <map> [sky 0-5] [--third] [--target]\n",
                      error.c_str());
         return 2;
     }

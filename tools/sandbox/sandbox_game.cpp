@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/block_data.h"
+#include "engine/bullets.h"
 #include "engine/camera.h"
+#include "engine/grenades.h"
 #include "engine/human_draw.h"
 #include "engine/human_update.h"
 #include "engine/humans.h"
+#include "engine/sound.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
 #include "tools/sandbox/spawn_spot.h"
@@ -22,6 +25,8 @@ constexpr int8_t OwnTeam = 0;
 constexpr int OwnSkinSlot = TexSkin0;
 constexpr int SkinMipLevels = 2;
 constexpr uint8_t VkF11 = VkF1 + 10;
+constexpr int8_t TargetTeam = 1;
+constexpr float TargetDistance = 6.0f;
 
 bool IsMapSuffix(const char* s) {
     const size_t n = std::strlen(s);
@@ -41,6 +46,8 @@ bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::st
         const char* a = argv[i];
         if (std::strcmp(a, "--third") == 0) {
             options.thirdPerson = true;
+        } else if (std::strcmp(a, "--target") == 0) {
+            options.target = true;
         } else if (positional == 0 && IsMapSuffix(a)) {
             options.mapDirectory = std::string("./data/map") + a + "/";
             ++positional;
@@ -74,6 +81,9 @@ int SandboxGame::InitGame() {
     World& w = *world_;
     w.random.Seed(static_cast<uint32_t>(std::time(nullptr)));
     w.blocks = map_.get();
+    loopback_ = std::make_unique<LoopbackWorldHooks>(w);
+    w.hooks = loopback_.get();
+    StartSandboxSound();
     shell_.mouseFactor = config_.mouseSensitivity * 0.01f;
     shell_.screenState = ScreenStatePlaying;
     shell_.netRole = NetRoleClient;
@@ -97,6 +107,7 @@ int SandboxGame::InitGame() {
     const int skin = SpecOf(w, w.humans[own]).skin;
     LoadTextureSlot(d3d_.textures, device, OwnSkinSlot, w.Tables().skinNames[skin], SkinMipLevels);
     w.skinTextureSlot[skin] = static_cast<int8_t>(OwnSkinSlot);
+    if (options_.target) PlaceTarget();
     std::printf("sandbox: map %s, own human at %.3f %.3f %.3f\n", options_.mapDirectory.c_str(),
                 spot.x, spot.y, spot.z);
     std::fflush(stdout);
@@ -118,7 +129,35 @@ bool SandboxGame::LoadMap() {
     return true;
 }
 
+void SandboxGame::StartSandboxSound() {
+    // A developer's tool runs silent without the library.
+    if (!LoadSoundLibrary(sound_, SoundProgram::Online)) return;
+    soundLoaded_ = true;
+    StartSound(sound_, config_, NativeWindow());
+    world_->soundLibrary = &sound_;
+    world_->config = &config_;
+}
+
+void SandboxGame::PlaceTarget() {
+    World& w = *world_;
+    Human& own = w.humans[shell_.view.viewHuman];
+    float yaw = 0.0f;
+    Vector3 spot;
+    if (!FindTargetSpot(*map_, Vector3{own.x, own.y, own.z}, TargetDistance, yaw, spot)) {
+        std::fprintf(stderr, "sandbox: no room for a target\n");
+        return;
+    }
+    own.yaw = own.legYaw = yaw;
+    target_ = AddHuman(w, spot.x, spot.y, spot.z, yaw + 3.1415927f, OwnType, TargetTeam, -1, -1, 0);
+    if (target_ < 0) return;
+    w.humans[target_].pitch = 0.0f;
+    targetHp_ = w.humans[target_].hp;
+    std::printf("sandbox: target at %.3f %.3f %.3f, hp %d\n", spot.x, spot.y, spot.z, targetHp_);
+    std::fflush(stdout);
+}
+
 void SandboxGame::ShutdownGame() {
+    if (soundLoaded_) EndSound(sound_, config_);
     if (d3d_.d3dDevice) {
         if (mapLoaded_) ReleaseBlockResources(*map_, *d3d_.d3dDevice, d3d_.textures);
         ReleaseMeshes(*d3d_.d3dDevice, meshes_);
@@ -134,6 +173,18 @@ void SandboxGame::ReadLocalControls() {
 
 void SandboxGame::UpdateHumans() {
     ::UpdateHumans(*world_, shell_);
+}
+
+void SandboxGame::UpdateGrenades() {
+    ::UpdateGrenades(*world_, shell_);
+}
+
+void SandboxGame::UpdateBullets() {
+    ::UpdateBullets(*world_, shell_);
+    if (target_ < 0 || world_->humans[target_].hp == targetHp_) return;
+    targetHp_ = world_->humans[target_].hp;
+    std::printf("sandbox: target hit, hp %d\n", targetHp_);
+    std::fflush(stdout);
 }
 
 void SandboxGame::UpdatePlayerCamera() {

@@ -6,6 +6,8 @@
 //
 // Besides the game's keys: F1 switches between first and third person, F11
 // writes the picture to sandbox_<n>.png in the working folder, Escape ends.
+// The world runs as its own server through loopback hooks, so shots, throws
+// and drops come back at once; with --target an enemy stands 6 units ahead.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "data/config_data.h"
 #include "engine/frame_hooks.h"
 #include "engine/local_controls.h"
+#include "engine/loopback_hooks.h"
 #include "engine/mesh_table.h"
 #include "engine/render_scene.h"
 #include "engine/shell_state.h"
@@ -23,9 +26,10 @@ struct SandboxOptions {
     std::string mapDirectory = "./data/map1/";
     int skyNumber = 1;
     bool thirdPerson = false;
+    bool target = false;  // a standing enemy 6 units in front of the own human
 };
 
-// Reads "<map> [sky] [--third]": the map folder's suffix (1 for ./data/map1/,
+// Reads "<map> [sky] [--third] [--target]": the map folder's suffix (1 for ./data/map1/,
 // 4d for ./data/map4d/) and the sky picture's number (0 for none). False, with
 // `error` set, for anything else.
 bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::string& error);
@@ -42,6 +46,8 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
 
     void ReadLocalControls() override;
     void UpdateHumans() override;
+    void UpdateGrenades() override;
+    void UpdateBullets() override;
     void UpdatePlayerCamera() override;
     void UpdateFreeCamera() override;
     bool HumanFreeOrDead(int slot) override;
@@ -55,6 +61,8 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
 
   private:
     bool LoadMap();
+    void StartSandboxSound();
+    void PlaceTarget();
     void SaveScreenshot();
 
     ShellState& shell_;
@@ -66,5 +74,10 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     std::unique_ptr<World> world_;
     SystemCursor cursor_;
     bool mapLoaded_ = false;
+    std::unique_ptr<LoopbackWorldHooks> loopback_;
+    SoundLibrary sound_;
+    bool soundLoaded_ = false;
+    int target_ = -1;
+    int targetHp_ = 0;
     int screenshots_ = 0;
 };

@@ -9,3 +9,9 @@
 // 0.5 spacing around the middle of the map's blocks. False for a map without
 // such a floor.
 bool FindSpawnSpot(const BlockMap& map, Vector3& spot);
+
+// Where a target stands `distance` ahead of `from` (a spot of FindSpawnSpot):
+// the first heading, from yaw 0 in eighths of a turn, with open floor there
+// and a clear line between the two heads. `spot` is on that floor.
+bool FindTargetSpot(const BlockMap& map, const Vector3& from, float distance, float& yaw,
+                    Vector3& spot);
