@@ -37,8 +37,8 @@ int8_t& InHand(Human& h) {
     return h.weapon[h.slot & 1];
 }
 
-float Plus(float angle, float delta) {
-    return static_cast<float>(static_cast<double>(angle) + delta);
+float Plus(float angle, double delta) {
+    return static_cast<float>(angle + delta);
 }
 
 // A draw of -n..n tenths of a degree.
@@ -195,9 +195,9 @@ void RecoverAim(const World& world, Human& h) {
 
 }  // namespace
 
-float DrawSpread(GameRandom& random, int e) {
+double DrawSpread(GameRandom& random, int e) {
     const int steps = random.Next() % (2 * e + 1) - e;
-    return static_cast<float>(steps * static_cast<double>(SpreadStep));
+    return steps * static_cast<double>(SpreadStep);
 }
 
 uint32_t DrawId(GameRandom& random) {

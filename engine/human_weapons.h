@@ -16,6 +16,6 @@ void UpdateHumanWeapon(World& world, ShellState& shell, int human);
 
 // The spread of one shot or throw in radians: a whole number of 0.15-degree
 // steps drawn evenly from -e..e, e = moveError + aimError. One draw.
-float DrawSpread(GameRandom& random, int e);
+double DrawSpread(GameRandom& random, int e);
 // A random 32-bit id: the first draw shifted left by 16, or-ed with a second.
 uint32_t DrawId(GameRandom& random);
