@@ -83,6 +83,7 @@ int SandboxGame::InitGame() {
     w.blocks = map_.get();
     loopback_ = std::make_unique<LoopbackWorldHooks>(w);
     w.hooks = loopback_.get();
+    w.blood = config_.blood != 0;
     StartSandboxSound();
     shell_.mouseFactor = config_.mouseSensitivity * 0.01f;
     shell_.screenState = ScreenStatePlaying;
