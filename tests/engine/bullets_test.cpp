@@ -10,7 +10,6 @@
 #include "data/sound_table.h"
 #include "engine/texture_table.h"
 #include "engine/wall_marks.h"
-#include "recording_device.h"
 #include "weapons_fixture.h"
 
 namespace {
@@ -404,14 +403,6 @@ TEST_F(BulletsTest, HostileShooterIndexesRecordNoAttacker) {
         EXPECT_EQ(t.H(victim).lastAttacker, 5) << bad;
     }
 }
-
-struct TransformCounter : RecordingDevice {
-    int worldTransforms = 0;
-    void SetTransform(TransformKind k, const Matrix& m) override {
-        if (k == TransformWorld) ++worldTransforms;
-        RecordingDevice::SetTransform(k, m);
-    }
-};
 
 // The own shooter's bullet is not drawn in its first drawn frame (life 39);
 // without an own human (server, replay) every bullet is drawn.

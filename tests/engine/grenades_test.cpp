@@ -11,7 +11,6 @@
 
 #include "data/sound_table.h"
 #include "engine/vector_math.h"
-#include "recording_device.h"
 #include "weapons_fixture.h"
 
 namespace {
@@ -282,13 +281,7 @@ TEST_F(GrenadesTest, HostileSlotsAndThrowersAreRefused) {
 }
 
 TEST_F(GrenadesTest, DrawGrenadesDrawsEveryFlyingGrenade) {
-    struct TransformCounter : RecordingDevice {
-        int worldTransforms = 0;
-        void SetTransform(TransformKind k, const Matrix& m) override {
-            if (k == TransformWorld) ++worldTransforms;
-            RecordingDevice::SetTransform(k, m);
-        }
-    } device;
+    TransformCounter device;
     Throw(0, 1, 0, 0, 0, 0);
     Throw(0, 1, 0, 0, 0, 0);
     world->grenades[0].active = 0;

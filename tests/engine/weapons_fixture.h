@@ -1,7 +1,8 @@
 // A world for the weapon, bullet and grenade tests: the world fixture with
 // hooks that record every send and broadcast (and, when asked, relay the sends
 // at once through the loopback hooks), a sound library that counts the samples
-// played, and a few helpers to place humans, bullets and articles.
+// played, a device that counts the models drawn, and a few helpers to place
+// humans, bullets and articles.
 #pragma once
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/grenades.h"
 #include "engine/loopback_hooks.h"
 #include "platform/sound_library.h"
+#include "recording_device.h"
 #include "world_fixture.h"
 
 struct SentBulletShot {
@@ -109,6 +111,16 @@ struct RecordingWeaponHooks : WorldHooks {
     }
     void BroadcastGrenadeExplode(float x, float y, float z, uint32_t grenadeId) override {
         explosions.push_back({x, y, z, grenadeId});
+    }
+};
+
+// Counts the world transforms set: one per model drawn, also for an empty
+// mesh slot.
+struct TransformCounter : RecordingDevice {
+    int worldTransforms = 0;
+    void SetTransform(TransformKind k, const Matrix& m) override {
+        if (k == TransformWorld) ++worldTransforms;
+        RecordingDevice::SetTransform(k, m);
     }
 };
 
