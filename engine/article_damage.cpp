@@ -1,9 +1,6 @@
 // Article damage and the deciding peer.
 #include "engine/article_damage.h"
 
-#include <cassert>
-
-#include "data/sound_table.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
 
@@ -13,25 +10,10 @@ constexpr int8_t DebrisHitPoints = -25;
 // The blast factor per unit of distance inside the 7.5 radius.
 constexpr float BlastArticleFactor = 13.333333f;
 
-// The hit radius and the sound of each online article kind: can, the six
-// computers, chair, box, the two more computers, cone.
-constexpr ArticleHitColumns ArticleHitRows[] = {
-    {10, SoundCan}, {29, SoundCan}, {29, SoundCan}, {29, SoundCan}, {29, SoundCan}, {29, SoundCan},
-    {29, SoundCan}, {56, SoundDan}, {28, SoundDan}, {29, SoundCan}, {29, SoundCan}, {35, SoundDan},
-};
-constexpr int ArticleKinds = sizeof ArticleHitRows / sizeof ArticleHitRows[0];
-
 }  // namespace
 
 bool DecidesAsServer(const World& world, const ShellState& shell) {
     return shell.netRole == NetRoleServer || world.hooks->ActsAsServer();
-}
-
-ArticleHitColumns ArticleHit(int kind) {
-    // Kinds are checked where articles are placed.
-    assert(kind >= 0 && kind < ArticleKinds);
-    if (kind < 0 || kind >= ArticleKinds) return {0, SoundCan};
-    return ArticleHitRows[kind];
 }
 
 void DamageArticle(World& world, const ShellState& shell, int article, int loss) {

@@ -1,6 +1,5 @@
-// What bullets and blasts do to articles: the hit radius and sound of an
-// article's kind, and the loss of hit points that only the deciding peer
-// applies, with the destruction it may bring.
+// What bullets and blasts do to articles: the loss of hit points that only
+// the deciding peer applies, with the destruction it may bring.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +10,6 @@ struct ShellState;
 // The peer that decides hits, deaths, article hit points and grenade fuses:
 // the server, or a world whose hooks stand for a server in the same process.
 bool DecidesAsServer(const World& world, const ShellState& shell);
-
-// The columns of an article kind that bullets and blasts read.
-struct ArticleHitColumns {
-    int8_t sizeCm;  // hit radius in hundredths of a world unit, x 1.3 for bullets
-    int8_t sound;   // SoundId played when hit
-};
-ArticleHitColumns ArticleHit(int kind);
 
 // The article loses `loss` hit points (8-bit arithmetic) on the deciding peer
 // only; at 0 or below it is destroyed: every client is told and it turns to

@@ -21,6 +21,7 @@
 #include "engine/vector_math.h"
 #include "engine/wall_marks.h"
 #include "engine/world.h"
+#include "engine/world_items.h"
 #include "engine/world_sound.h"
 
 namespace {
@@ -229,8 +230,9 @@ void BulletFrame::HitArticles() {
     for (int i = 0; i < world_.profile.articleCount; ++i) {
         const Article& a = world_.articles[i];
         if (a.hp <= 0) continue;
-        const ArticleHitColumns kind = ArticleHit(a.kind);
-        const double reach = kind.sizeCm * static_cast<double>(0.013f);
+        const ArticleSpec* kind = ArticleSpecOf(world_, a.kind);
+        if (kind == nullptr) continue;
+        const double reach = kind->sizeCm * static_cast<double>(0.013f);
         if (Distance(static_cast<double>(a.x) - b_.x, static_cast<double>(a.y) - b_.y,
                      static_cast<double>(a.z) - b_.z) > reach)
             continue;
@@ -238,7 +240,7 @@ void BulletFrame::HitArticles() {
         Puff(at, 0.1f, 10, 160, {-0.12f, 0.01f}, 0.01f, -12, 255, TexSmoke);
         Puff(at, 0.1f, 10, 160, {0.12f, 0.01f}, 0.01f, -12, 255, TexSmoke);
         DamageArticle(world_, shell_, i, b_.damage / 4);
-        PlayWorldSound(world_, shell_, a.x, a.y, a.z, kind.sound, ArticleHitVolume);
+        PlayWorldSound(world_, shell_, a.x, a.y, a.z, kind->sound, ArticleHitVolume);
         b_.damage = static_cast<uint8_t>(Trunc(0.7f, b_.damage));
     }
 }

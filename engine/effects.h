@@ -38,6 +38,9 @@ struct EffectSpec {
 // Takes the first slot whose life is 0; a full table drops the effect.
 void AddEffect(World& world, const EffectSpec& spec);
 
+// Empties the table (a map start).
+void ClearEffects(World& world);
+
 // Ages every live effect by one frame: fade, move, turn, grow; frees it at
 // the end of its life or when it has faded out.
 void UpdateEffects(World& world);

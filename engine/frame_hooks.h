@@ -62,5 +62,9 @@ struct FrameHooks {
 
     // Drawing.
     virtual void RenderScene() {}
+    // Once every frame after the drawing step, drawn or not: the viewed
+    // human's pending hit flash counts as shown. The world must not change
+    // with whether or how often the window draws.
+    virtual void ResetHitFlash() {}
     virtual void ClearFloatingTexts() {}
 };

@@ -15,6 +15,7 @@
 #include "engine/shell_state.h"
 #include "engine/vector_math.h"
 #include "engine/world.h"
+#include "engine/world_items.h"
 #include "engine/world_sound.h"
 
 namespace {
@@ -180,7 +181,8 @@ void StrikeArticles(World& world, const ShellState& shell, const Grenade& g) {
     const Vector3 blast{g.x, g.y, g.z};
     for (int i = 0; i < world.profile.articleCount; ++i) {
         const Article& a = world.articles[i];
-        if (a.hp <= 0) continue;
+        const ArticleSpec* kind = ArticleSpecOf(world, a.kind);
+        if (a.hp <= 0 || kind == nullptr) continue;
         const Vector3 at{a.x, a.y, a.z};
         const double distance =
             Length(static_cast<double>(blast.x) - at.x, static_cast<double>(blast.y) - at.y,
@@ -201,7 +203,7 @@ void StrikeArticles(World& world, const ShellState& shell, const Grenade& g) {
         s.life = 255;
         s.texture = TexSmoke;
         AddEffect(world, s);
-        PlayWorldSound(world, shell, at.x, at.y, at.z, ArticleHit(a.kind).sound, ArticleHitVolume);
+        PlayWorldSound(world, shell, at.x, at.y, at.z, kind->sound, ArticleHitVolume);
         DamageArticle(world, shell, i, ExplosionArticleLoss(distance));
     }
 }

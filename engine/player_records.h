@@ -1,6 +1,7 @@
 // The players of a network game as the screens and the score file see them:
-// the twelve player records, the own slot, the player limit and the round
-// clock. The network game fills them; everything else only reads them.
+// the twelve player records, the own slot, the player limit, the round clock
+// and the server's per-slot moderation and connection values. The network
+// game fills them; everything else only reads them.
 #pragma once
 
 #include <cstdint>
@@ -30,4 +31,12 @@ struct PlayerTable {
     int32_t maxPlayers = PlayerRecordCount;
     // The server's remaining round time in seconds.
     int32_t roundTimeLeft = 0;
+
+    // Server only, shown by its debug lines: per player slot the kick score
+    // and the human-state message rate, the connections in use and per
+    // connection slot the messages waiting to go out.
+    float kickScore[PlayerRecordCount] = {};
+    float stateRate[PlayerRecordCount] = {};
+    int32_t activeConnections = 0;
+    int32_t outgoingQueued[PlayerRecordCount] = {};
 };

@@ -82,6 +82,7 @@ void RunFrame(FrameContext& f) {
         UpdateWorld(f);
     UpdateFrameSettings(f);
     if (f.platform.IsForeground()) RenderUnlessSkipped(f);
+    f.hooks.ResetHitFlash();
     PaceFrame(s.pacer, f.platform);
     UpdateSpeedMeter(s, f.platform);
 }

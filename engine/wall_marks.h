@@ -26,11 +26,19 @@ struct WallMark {
     int16_t delay = 0;
 };
 
-// `velocity` may be null (no motion). `normal` is a unit face normal; the
+// Empties the table (a map start).
+void ClearWallMarks(World& world);
+
+// Takes the first free slot; a full table drops the mark. On the server the
+// mark is told to the clients (position and normal), but only when it was
+// stored. `velocity` may be null (no motion). `normal` is a unit face normal; the
 // angle turns the square about it, in degrees.
 void AddWallMark(World& world, const ShellState& shell, const float position[3],
                  const float* velocity, const float normal[3], float angleDegrees, float size,
                  float growth, uint8_t alpha, int8_t alphaDelta, uint8_t texture, int16_t life,
                  int16_t delay);
+// Ages the marks: after their delay they grow and fade, and end when faded.
 void UpdateWallMarks(World& world);
+// Draws every mark with the alpha test on; whether marks are shown at all
+// (blood) is the caller's choice.
 void DrawWallMarks(const World& world, GfxDevice& device, const TextureTable& textures);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/article_table.h"
 #include "engine/mesh_table.h"
 #include "engine/texture_table.h"
 #include "platform/gfx_device.h"
@@ -37,17 +38,33 @@ struct Article {
     int8_t kind = 0;
 };
 
-// The slot, or -1 when every slot is in use.
+// Empties the weapons on the ground, the articles and the noise events (a map
+// start does this before it places the map's items).
+void ClearWorldItems(World& world);
+
+// The slot, or -1 when every slot is in use. The weapon starts falling and
+// its itemId is the slot.
 int32_t AddWorldWeapon(World& world, float x, float y, float z, float yaw, int8_t weapon,
                        uint8_t loaded, uint8_t reserve, float throwAngle, float throwSpeed,
                        float vy);
+// Lets the falling weapons fall (two half steps a frame) until they rest on a
+// block; on the server, a living human with an empty hand who stands at a
+// weapon picks it up (told to the clients through the hooks). A weapon id
+// outside the weapon table is never picked up nor drawn.
 void UpdateWorldWeapons(World& world, const ShellState& shell);
 void DrawWorldWeapons(const World& world, GfxDevice& device, const MeshTable& meshes,
                       const TextureTable& textures);
 
-// The slot, or -1 when full or the kind is outside the table.
+// The profile's ArticleSpec row of a kind, or null outside the table.
+const ArticleSpec* ArticleSpecOf(const World& world, int kind);
+
+// The slot, or -1 when full or the kind is outside the table. With
+// dropToFloor the article stands on the first block below it. Draws its
+// debris motion from the world's random generator.
 int32_t AddArticle(World& world, float x, float y, float z, float yaw, int8_t kind,
                    uint8_t dropToFloor);
+// Moves and turns the debris of destroyed articles (hp below 0) and counts
+// their hp up to 0, which frees the slot.
 void UpdateArticles(World& world);
 void DrawArticles(const World& world, GfxDevice& device, const MeshTable& meshes,
                   const TextureTable& textures);

@@ -1,9 +1,10 @@
 // WorldProfile: what the online and the offline program's worlds differ in —
-// the number of slots of each world table and the built-in weapon and human
-// tables. A program picks its profile once at start-up; the world code reads
-// the sizes from it and never from a build switch.
+// the number of slots of each world table, the built-in weapon and human
+// tables and the article rows. A program picks its profile once at start-up;
+// the world code reads the sizes from it and never from a build switch.
 #pragma once
 
+#include "data/article_table.h"
 #include "data/game_tables.h"
 
 // Room for the larger of the two programs' tables.
@@ -17,6 +18,7 @@ struct WorldProfile {
     int effectCount;      // 65 online, 75 offline
     int articleCount;     // 16 online, 25 offline
     const GameTables* tables;
+    const ArticleTable* articles;  // 12 rows online, 13 offline
 };
 
 WorldProfile OnlineWorldProfile();

@@ -5,10 +5,13 @@
 #include <ctime>
 
 #include "data/mesh_files.h"
+#include "engine/hud.h"
 #include "engine/message_box_format.h"
+#include "engine/screens.h"
 #include "engine/sound.h"
 #include "engine/texture_table.h"
 #include "engine/version_text.h"
+#include "online/message_log_draw.h"
 #include "platform/window.h"
 
 namespace {
@@ -44,7 +47,10 @@ int CountMissingTextures(const TextureTable& textures) {
 }  // namespace
 
 OnlineGame::OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom)
-    : shell(shellState), config(configData), random(gameRandom) {}
+    : shell(shellState), config(configData), random(gameRandom) {
+    world.blocks = blocks.get();
+    world.config = &config;
+}
 
 int OnlineGame::InitGame() {
     random.Seed(static_cast<uint32_t>(std::time(nullptr)));
@@ -124,11 +130,24 @@ void OnlineGame::ShutdownGame() {
 }
 
 void OnlineGame::RenderScene() {
-    SceneInputs inputs;
-    inputs.playing = shell.screenState == ScreenStatePlaying;
-    inputs.zoom = shell.zoom;
-    inputs.firstPerson = shell.view.firstPerson;
-    ::RenderScene(d3d, inputs, nullptr);
+    if (shell.netRole == NetRoleServer) {
+        // The server's debug lines show each connection's waiting messages.
+        for (int slot = 0; slot < PlayerRecordCount; ++slot)
+            players.outgoingQueued[slot] = NetOutgoingCount(*transport, slot);
+    }
+    ::RenderScene(d3d, GameSceneInputs(shell, world), this);
+}
+
+void OnlineGame::DrawScreen(GfxDevice& device) {
+    MessageLogScreen logScreen(log, d3d.textures);
+    ScreenContext screen{shell,        config, world,         players,
+                         d3d.textures, meshes, floatingTexts, logScreen};
+    if (window) GetCursorClientPos(&screen.cursorX, &screen.cursorY);
+    ::DrawScreen(device, screen);
+}
+
+void OnlineGame::ResetHitFlash() {
+    ::ResetHitFlash(world, shell);
 }
 
 void OnlineGame::ClearFloatingTexts() {

@@ -12,9 +12,11 @@
 #include "engine/frame_hooks.h"
 #include "engine/game_random.h"
 #include "engine/mesh_table.h"
+#include "engine/player_records.h"
 #include "engine/render_scene.h"
 #include "engine/shell_state.h"
 #include "engine/system_font_text.h"
+#include "engine/world.h"
 #include "online/message_log.h"
 #include "online/net_transport.h"
 #include "online/network_settings.h"
@@ -25,13 +27,17 @@ constexpr uint32_t LogGreeting = 0xFFFFFFFFu;
 constexpr uint32_t LogDebugPacing = 0xFFB4B4B4u;
 constexpr uint32_t LogConnecting = 0xFFFF8000u;
 
-struct OnlineGame : FrameHooks {
+struct OnlineGame : FrameHooks, SceneDrawer {
     OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom);
 
     int InitGame() override;
     void ShutdownGame() override;
     void RenderScene() override;
     void ClearFloatingTexts() override;
+    void ResetHitFlash() override;
+
+    // The screen of the current state, inside the render pass.
+    void DrawScreen(GfxDevice& device) override;
 
     ShellState& shell;
     ConfigData& config;
@@ -48,6 +54,10 @@ struct OnlineGame : FrameHooks {
     FloatingTexts floatingTexts;
     MessageLog log;
     std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
+    // The world and the players the screens show; the network game fills
+    // them once it runs.
+    World world;
+    PlayerTable players;
     // What the network dialog chose, and the connections it asks for.
     NetworkSettings network;
     std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();

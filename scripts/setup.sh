@@ -32,8 +32,11 @@ kestrane_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# KESTRANE_TARGET, when set, builds only that target and what it needs.
 kestrane_build() {
   local werror=${KESTRANE_WERROR:-OFF}
+  local target=()
+  if [ -n "${KESTRANE_TARGET:-}" ]; then target=(--target "$KESTRANE_TARGET"); fi
   cmake -S "$KESTRANE_ROOT" -B "$KESTRANE_BUILD" -G Ninja -DKESTRANE_WERROR="$werror" "$@" >/dev/null
-  cmake --build "$KESTRANE_BUILD" --parallel "$(nproc)"
+  cmake --build "$KESTRANE_BUILD" --parallel "$(nproc)" "${target[@]}"
 }

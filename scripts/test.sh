@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (warnings are errors) and runs every test: unit tests,
-# rendering and sound tests, and the whole-program tests under Xvfb.
+# rendering and sound tests, and the whole-program tests under Xvfb; then the
+# hostile-input tests under the address and undefined-behaviour sanitizers and
+# the transport's tests under the thread sanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -38,3 +40,14 @@ KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-sanitize" kestrane_build -DKE
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$KESTRANE_BUILD-sanitize" -R 'Malformed|Hostile|Garbage|RandomPayloads|Oversize|WrongLengths|RangeChecked|NetFraming|NetPeers' --output-on-failure \
   --parallel "$(nproc)" --timeout 300 --no-tests=ignore
+
+# The transport's threads once more under the thread sanitizer: its connection,
+# queue, stress and hostile-peer tests (the suites named Net...). Only the
+# online test program and what it needs are built. The first data race a test
+# meets ends it with an error.
+echo "== transport threads under the thread sanitizer"
+KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-tsan" KESTRANE_TARGET=test_online \
+  kestrane_build -DKESTRANE_TSAN=ON
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir "$KESTRANE_BUILD-tsan" -R '^Net[A-Z]' --output-on-failure \
+  --parallel "$(nproc)" --timeout 300 --no-tests=error

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -532,6 +533,47 @@ TEST(ApplyCommandLineLetter, OnlyTheFirstCharacterCounts) {
         ApplyCommandLineLetter(shell, c.line);
         EXPECT_EQ(shell.ioPacing, c.ioPacing);
         EXPECT_EQ(shell.replayState, c.replay);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hit flash's reset is a step of its own: it runs once in every frame,
+// after the drawing step, whether or not that frame is drawn.
+struct FlashHooks : RecordingHooks {
+    using RecordingHooks::RecordingHooks;
+    void ResetHitFlash() override { Call("ResetHitFlash"); }
+};
+
+TEST(ShellHitFlash, ResetRunsEveryFrameDrawnOrNot) {
+    Log log;
+    ShellState shell;
+    ConfigData config;
+    SetDefaultConfig(config);
+    config.frameSkip = 1;
+    GameRandom random;
+    FakePlatform platform{log};
+    FlashHooks hooks{log};
+    FrameContext frame{shell, config, random, platform, hooks};
+    shell.netRole = NetRoleClient;
+    shell.screenState = ScreenStatePlaying;
+    for (bool foreground : {true, false}) {
+        platform.foreground = foreground;
+        for (int i = 0; i < 3; ++i) {
+            log.clear();
+            RunFrame(frame);
+            const auto reset = std::find(log.begin(), log.end(), "ResetHitFlash");
+            ASSERT_NE(reset, log.end());
+            EXPECT_EQ(std::count(log.begin(), log.end(), "ResetHitFlash"), 1);
+            const auto drawn = std::find(log.begin(), log.end(), "RenderScene");
+            // Frame 3 is skipped, and nothing is drawn in the background.
+            EXPECT_EQ(drawn != log.end(), foreground && shell.frameCounter % 3 != 0);
+            if (drawn != log.end()) {
+                EXPECT_LT(drawn - log.begin(), reset - log.begin());
+            }
+        }
     }
 }
 

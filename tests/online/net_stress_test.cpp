@@ -1,6 +1,7 @@
 // Many peers at once: twelve clients echoing through a server with every
-// sender's order and bytes kept, and a peer that stops reading while two others
-// chat through a server that runs a 30 ms frame.
+// sender's order and bytes kept, a peer that stops reading while two others
+// chat through a server that runs a 30 ms frame, and the game thread packing a
+// full queue in turn with the I/O thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,11 @@
 namespace {
 
 using nettest::Clock;
+using nettest::ConnectClient;
 using nettest::MakeTransport;
 using nettest::Pattern;
 using nettest::RawPeer;
 using nettest::SlotBecomes;
-using nettest::StartClient;
 using nettest::StartServer;
 using nettest::WaitUntil;
 
@@ -46,10 +47,8 @@ TEST(NetStress, TwelveClientsEchoThroughAServerInOrder) {
     uint16_t port = StartServer(*server, Clients);
     std::vector<std::unique_ptr<NetTransport>> clients;
     for (int i = 0; i < Clients; ++i) {
-        clients.push_back(MakeTransport(1));
-        StartClient(*clients.back(), "127.0.0.1", port);
-        ASSERT_TRUE(SlotBecomes(*server, i, SlotConnected)) << i;
-        ASSERT_TRUE(WaitUntil([&] { return clients.back()->netState == NetStateRunning; }));
+        clients.push_back(ConnectClient(*server, port, i, 1));
+        ASSERT_NE(clients.back(), nullptr);
     }
 
     std::atomic<int> finished{0};
@@ -126,11 +125,10 @@ TEST(NetStress, APeerThatStopsReadingIsClosedWhileOthersChat) {
     ASSERT_TRUE(SlotBecomes(*server, 0, SlotConnected));
     // Its kernel buffers and its queue are full before the chat starts.
     ASSERT_TRUE(nettest::FillUntilRefused(*server, 0));
-    std::unique_ptr<NetTransport> chatters[2] = {MakeTransport(), MakeTransport()};
+    std::unique_ptr<NetTransport> chatters[2];
     for (int i = 0; i < 2; ++i) {
-        StartClient(*chatters[i], "127.0.0.1", port);
-        ASSERT_TRUE(SlotBecomes(*server, 1 + i, SlotConnected));
-        ASSERT_TRUE(WaitUntil([&] { return chatters[i]->netState == NetStateRunning; }));
+        chatters[i] = ConnectClient(*server, port, 1 + i);
+        ASSERT_NE(chatters[i], nullptr);
     }
 
     std::vector<uint8_t> line(2000, 'x');
@@ -233,6 +231,52 @@ TEST(NetStress, APeerThatStopsReadingIsClosedWhileOthersChat) {
         EXPECT_GT(pings[i].load(), 0);
         EXPECT_EQ(server->slots[1 + i].state.load(), SlotConnected);
     }
+}
+
+// A waiting NetSend packs the queue on the game thread while the I/O thread
+// packs and sends on its own: the two take turns at the send buffer. Every
+// frame must reach the peer once, whole and in order (under the thread
+// sanitizer this also checks how the buffer is handed over).
+TEST(NetStress, GameThreadAndIoThreadTakeTurnsPackingInOrder) {
+    constexpr int Messages = 3000;
+    auto server = MakeTransport();
+    server->sendWaitLimitMs = 20000;  // the peer reads; the fill rule is not tested here
+    uint16_t port = StartServer(*server, 2);
+    RawPeer reader;
+    ASSERT_TRUE(reader.Connect(port));
+    ASSERT_TRUE(SlotBecomes(*server, 0, SlotConnected));
+
+    std::atomic<int> good{0};
+    std::thread readerThread([&] {
+        for (int seq = 0; seq < Messages; ++seq) {
+            size_t length = 3 + static_cast<size_t>(seq * 37 % 1500);
+            std::vector<uint8_t> header = reader.Read(3, 10000);
+            if (header.size() != 3 || (header[0] | (header[1] << 8)) != static_cast<int>(length) ||
+                header[2] != EchoType) {
+                return;
+            }
+            if (reader.Read(length, 10000) != EchoPayload(1, seq, length)) return;
+            ++good;
+        }
+    });
+    // Each message is first offered without waiting, many times in a row: the
+    // queue's lock is busy, so the I/O thread often finds it held and leaves
+    // the packing to the waiting send that follows.
+    constexpr int Offers = 5000;
+    int queued = 0;
+    for (int seq = 0; seq < Messages; ++seq) {
+        size_t length = 3 + static_cast<size_t>(seq * 37 % 1500);
+        std::vector<uint8_t> p = EchoPayload(1, seq, length);
+        auto len = static_cast<uint16_t>(length);
+        int offers = 0;
+        while (!NetSendNoWait(*server, p.data(), len, EchoType, 0) && ++offers < Offers) {
+        }
+        queued += offers < Offers ? 1 : NetSend(*server, p.data(), len, EchoType, 0);
+    }
+    readerThread.join();
+    EXPECT_EQ(queued, Messages);
+    EXPECT_EQ(good.load(), Messages);
+    EXPECT_EQ(server->slots[0].state.load(), SlotConnected);
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 // Helpers of the transport tests: a transport on the heap, a server started on
-// a free port of 127.0.0.1, a scripted raw TCP peer that writes exact bytes,
-// and polling with a deadline.
+// a free port of 127.0.0.1 and clients connected to it, a scripted raw TCP peer
+// that writes exact bytes, a misbehaving peer in a process of its own, and
+// polling with a deadline.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -154,6 +160,79 @@ class RawPeer {
 inline bool SlotBecomes(NetTransport& t, int slot, SlotState state, int limitMs = 3000) {
     return WaitUntil([&] { return t.slots[slot].state.load() == state; }, limitMs);
 }
+
+// A client transport connected to `server`, which gives it `slot`; null when
+// that did not happen within the deadline.
+inline std::unique_ptr<NetTransport> ConnectClient(NetTransport& server, uint16_t port, int slot,
+                                                   int ioPacing = 0) {
+    auto client = MakeTransport(ioPacing);
+    StartClient(*client, "127.0.0.1", port);
+    bool up = SlotBecomes(server, slot, SlotConnected) &&
+              WaitUntil([&] { return client->netState == NetStateRunning; });
+    EXPECT_TRUE(up) << "client for slot " << slot;
+    return up ? std::move(client) : nullptr;
+}
+
+// A tools/scripted_peer process that connects to a server of this process and
+// misbehaves as its arguments say (see that tool). It is killed when it goes
+// out of scope, and by the system should the test process end first.
+class ScriptedPeer {
+  public:
+    ScriptedPeer() = default;
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+    ~ScriptedPeer() { Kill(); }
+
+    bool Start(uint16_t port, const std::vector<std::string>& args) {
+        std::vector<std::string> words = {KESTRANE_SCRIPTED_PEER, std::to_string(port)};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The test process runs threads: nothing but system calls until
+            // the exec.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid_ > 0;
+    }
+
+    // The exit status once the process has exited within `limitMs`; -1 when
+    // it still runs then or a signal ended it.
+    int WaitExit(int limitMs = 3000) {
+        auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (pid_ > 0) {
+            int status = 0;
+            pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else if (r < 0 || Clock::now() > end) {
+                return -1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return exitStatus_;
+    }
+
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int exitStatus_ = -1;
+};
 
 struct Received {
     uint8_t type = 0;

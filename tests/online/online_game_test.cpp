@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/engine/drawn_screen.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -159,6 +161,48 @@ TEST_F(OnlineGameTest, MissingModelsAreCountedAndNamed) {
     EXPECT_NE(err.find("model ./data/model/leg.x could not be loaded"), std::string::npos) << err;
     EXPECT_NE(err.find("texture ./data/scope.dds could not be loaded"), std::string::npos) << err;
     game.ShutdownGame();
+}
+
+}  // namespace
+
+namespace {
+
+// The screens through the program's own drawer, into a recording device.
+RecordingDevice* recording = nullptr;
+GfxDevice* CreateRecordingDevice(void*, const GfxPresentParams&, GfxDeviceChoice) {
+    return recording = new RecordingDevice;
+}
+
+TEST_F(OnlineGameTest, ConnectingLogAndServerMapListAreDrawn) {
+    shell.netRole = NetRoleServer;
+    OnlineGame game(shell, config, random);
+    game.d3d.backend = NullGraphicsBackend();
+    game.d3d.backend.createDevice = CreateRecordingDevice;
+    std::snprintf(game.network.portText, sizeof game.network.portText, "0");
+    ASSERT_EQ(game.InitGame(), 1);
+    const GfxTexture* font = game.d3d.textures.slot[TexFont];
+    ASSERT_NE(font, nullptr);
+
+    game.RenderScene();
+    DrawnScreen s = ReadDrawnScreen(recording->draws, font);
+    EXPECT_NE(s.Text("Kestrane online test 1.8", 0xFFFFFFFFu), nullptr);
+    EXPECT_NE(s.Text("wait...", LogConnecting), nullptr);
+    EXPECT_FALSE(s.HasText("BUILDING_TDM"));
+
+    recording->draws.clear();
+    shell.screenState = ScreenStateMenu;
+    shell.screenFrames = 0;
+    shell.mapIndex = -1;
+    game.RenderScene();
+    s = ReadDrawnScreen(recording->draws, font);
+    const DrawnItem* row = s.Text("BUILDING_TDM", 0xFF8C8CFFu);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->y1, 250);
+    EXPECT_TRUE(s.HasText("ONLINEtest"));
+    // The recent log lines beside the list.
+    EXPECT_NE(s.Text("wait...", LogConnecting), nullptr);
+    game.ShutdownGame();
+    recording = nullptr;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
     KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
   pid=$!
   wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "online ended before its window opened"

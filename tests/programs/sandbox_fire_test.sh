@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The sandbox with a standing enemy 6 units ahead (--target): clicks of the
-# fire button sent to its window shoot at it. The world relays its own shots
+# The sandbox with a standing enemy 6 units ahead (--target): the fire button
+# held down in its window shoots at it. The world relays its own shots
 # (loopback hooks), so the bullet hits the target, which the sandbox reports;
 # the sound library's mixed output (SDL's disk driver) is silent before the
-# first click and holds the shot after it. An F11 screenshot after the hit is
-# kept in build/test_artifacts/sandbox_fire.png; the test's folder is kept and
-# named when the test fails.
+# first shot and holds the shots after it; the sandbox's own F11 picture taken
+# during the hits shows blood around the target (against one before firing).
+# That picture is kept in build/test_artifacts/sandbox_fire.png; the test's
+# folder is kept and named when the test fails.
 set -euo pipefail
 
 run_dir=$1
@@ -57,28 +58,39 @@ sleep 1  # the own human lands
 before=$(loud_bytes)
 echo "sound before firing: $before loud bytes of $(stat -c %s audio.raw 2>/dev/null || echo 0)"
 
-timeout 10 xdotool windowfocus --sync "$wid" || true
-# The pointer rests at the window's middle, where the game keeps the cursor,
-# so that the aim does not move.
-xdotool mousemove --window "$wid" 320 240
-for _ in 1 2 3; do
-  xdotool mousedown --window "$wid" 1
-  sleep 0.1
-  xdotool mouseup --window "$wid" 1
-  sleep 0.4
-  grep -q 'target hit' stdout && break
-done
-for _ in $(seq 50); do grep -q 'target hit' stdout && break; sleep 0.1; done
-grep -q 'target hit' stdout || fail "no shot hit the target"
-sleep 0.5
+# F11 writes sandbox_<n>.png; waits for it.
+shot() {  # n
+  xdotool keydown --window "$wid" F11
+  sleep 0.15
+  xdotool keyup --window "$wid" F11 2>/dev/null || true
+  for _ in $(seq 100); do [ -s "sandbox_$1.png" ] && break; sleep 0.05; done
+  [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
+}
+# Pixels of the picture's middle (the target's upper body) that are clearly
+# red: blood. The crosshair's red is in both pictures.
+red_pixels() {
+  convert "$1" -crop 200x240+220+120 +repage \
+    -fx '(r - g > 0.3 && r - b > 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+}
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
-xdotool keydown --window "$wid" F11
-sleep 0.2
-xdotool keyup --window "$wid" F11 2>/dev/null || true
-for _ in $(seq 100); do [ -s sandbox_1.png ] && break; sleep 0.1; done
-[ -s sandbox_1.png ] || fail "no picture sandbox_1.png"
-mkdir -p "$artifacts" && cp sandbox_1.png "$artifacts/sandbox_fire.png"
+shot 1
+# The pointer rests at the window's middle, where the game keeps the cursor,
+# so that the aim does not move. The fire button is held (the own weapon is
+# fully automatic) until a bullet has hit, and the picture is taken a few
+# frames later, while the blood flies.
+xdotool mousemove --window "$wid" 320 240
+xdotool mousedown --window "$wid" 1
+for _ in $(seq 100); do grep -q 'target hit' stdout && break; sleep 0.02; done
+sleep 0.25  # the drops fly clear of the head
+shot 2
+xdotool mouseup --window "$wid" 1
+grep -q 'target hit' stdout || fail "no shot hit the target"
+mkdir -p "$artifacts" && cp sandbox_2.png "$artifacts/sandbox_fire.png"
+red_before=$(red_pixels sandbox_1.png)
+red_after=$(red_pixels sandbox_2.png)
+echo "red pixels around the target: $red_before before firing, $red_after while hitting"
+sleep 0.5
 
 after=$(loud_bytes)
 echo "sound after firing: $after loud bytes"
@@ -99,6 +111,7 @@ sed -n 's/^sandbox: //p' stdout
 read -r hp0 < <(sed -n 's/.*target at .*, hp \(-\?[0-9]*\).*/\1/p' stdout)
 read -r hp1 < <(sed -n 's/.*target hit, hp \(-\?[0-9]*\).*/\1/p' stdout | tail -n 1)
 [ "$hp1" -lt "$hp0" ] || fail "the target kept its hit points ($hp0 -> $hp1)"
+[ "$red_after" -gt $((red_before + 50)) ] || fail "no blood in the picture of the hit"
 
 passed=1
 echo "PASS"

@@ -10,10 +10,14 @@
 #include "engine/bullets.h"
 #include "engine/camera.h"
 #include "engine/grenades.h"
+#include "engine/hud.h"
 #include "engine/human_draw.h"
 #include "engine/human_update.h"
 #include "engine/humans.h"
+#include "engine/screens.h"
 #include "engine/sound.h"
+#include "engine/wall_marks.h"
+#include "engine/world_items.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
 #include "tools/sandbox/spawn_spot.h"
@@ -121,6 +125,7 @@ bool SandboxGame::LoadMap() {
     if (!LoadBlockData(*map_, device, d3d_.textures, options_.mapDirectory.c_str(), "temp.bd1"))
         return false;
     mapLoaded_ = true;
+    world_->skyNumber = options_.skyNumber;
     ReleaseTextureSlot(d3d_.textures, device, TexSky);
     if (options_.skyNumber != 0) {
         char path[64];
@@ -176,6 +181,22 @@ void SandboxGame::UpdateHumans() {
     ::UpdateHumans(*world_, shell_);
 }
 
+void SandboxGame::UpdateEffects() {
+    ::UpdateEffects(*world_);
+}
+
+void SandboxGame::UpdateWallMarks() {
+    ::UpdateWallMarks(*world_);
+}
+
+void SandboxGame::UpdateWorldWeapons() {
+    ::UpdateWorldWeapons(*world_, shell_);
+}
+
+void SandboxGame::UpdateArticles() {
+    ::UpdateArticles(*world_);
+}
+
 void SandboxGame::UpdateGrenades() {
     ::UpdateGrenades(*world_, shell_);
 }
@@ -205,38 +226,19 @@ bool SandboxGame::ViewedHumanCanZoom() {
 }
 
 void SandboxGame::RenderScene() {
-    const World& w = *world_;
-    SceneInputs in;
-    in.playing = shell_.screenState == ScreenStatePlaying;
-    in.skyNumber = options_.skyNumber;
-    in.zoom = shell_.zoom;
-    in.firstPerson = shell_.view.firstPerson;
-    if (const Human* h = ViewedHuman(w, shell_)) in.viewScope = WeaponInHand(w, *h).scope;
-    in.cameraX = w.camera.x;
-    in.cameraY = w.camera.y;
-    in.cameraZ = w.camera.z;
-    in.cameraYaw = w.camera.yaw;
-    in.cameraPitch = w.camera.pitch;
-    in.cameraRoll = w.camera.roll;
-    ::RenderScene(d3d_, in, this);
+    ::RenderScene(d3d_, GameSceneInputs(shell_, *world_), this);
     if (shell_.keys.Pressed(VkF11)) SaveScreenshot();
 }
 
+void SandboxGame::ResetHitFlash() {
+    ::ResetHitFlash(*world_, shell_);
+}
+
 void SandboxGame::DrawScreen(GfxDevice& device) {
-    const World& w = *world_;
-    if (options_.skyNumber != 0) {
-        // The sky moves with the camera and never hides the world.
-        device.SetRenderState(StateFog, 0);
-        DrawMeshTextured(device, meshes_, d3d_.textures, w.camera.x, w.camera.y, w.camera.z, 0.0f,
-                         0.0f, 0.0f, 20.0f, TexSky, MeshSlotSky);
-        device.SetVertexFormat(FormatXyzDiffuseTex1);
-        device.Clear(ClearDepth, 0, 1.0f);
-        device.SetRenderState(StateFog, 1);
-    }
-    device.SetVertexFormat(FormatXyzDiffuseTex1);
-    DrawBlocks(*map_, device, d3d_.textures);
-    DrawHumans(w, shell_, device, meshes_, d3d_.textures);
-    device.SetVertexFormat(FormatXyzDiffuseTex1);
+    ScreenContext screen{shell_,        config_, *world_,        players_,
+                         d3d_.textures, meshes_, floatingTexts_, NoScreenLog()};
+    GetCursorClientPos(&screen.cursorX, &screen.cursorY);
+    ::DrawScreen(device, screen);
 }
 
 void SandboxGame::SaveScreenshot() {

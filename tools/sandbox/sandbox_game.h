@@ -1,8 +1,8 @@
 // The sandbox: a generated map in a real window with the own human under the
 // local controls, through the engine calls the games make — the main window,
 // the device with its texture table, the block data and its drawing, the mesh
-// slots, the world's humans and cameras — run by the games' frame loop. Until
-// the game screens exist, its screen draws the sky, the blocks and the humans.
+// slots, the world's humans and cameras — run by the games' frame loop, and
+// drawn by the game screen with its HUD.
 //
 // Besides the game's keys: F1 switches between first and third person, F11
 // writes the picture to sandbox_<n>.png in the working folder, Escape ends.
@@ -14,10 +14,12 @@
 #include <string>
 
 #include "data/config_data.h"
+#include "engine/floating_text.h"
 #include "engine/frame_hooks.h"
 #include "engine/local_controls.h"
 #include "engine/loopback_hooks.h"
 #include "engine/mesh_table.h"
+#include "engine/player_records.h"
 #include "engine/render_scene.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
@@ -46,13 +48,18 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
 
     void ReadLocalControls() override;
     void UpdateHumans() override;
+    void UpdateEffects() override;
+    void UpdateWallMarks() override;
     void UpdateGrenades() override;
     void UpdateBullets() override;
+    void UpdateWorldWeapons() override;
+    void UpdateArticles() override;
     void UpdatePlayerCamera() override;
     void UpdateFreeCamera() override;
     bool HumanFreeOrDead(int slot) override;
     bool ViewedHumanCanZoom() override;
     void RenderScene() override;
+    void ResetHitFlash() override;
 
     void DrawScreen(GfxDevice& device) override;
 
@@ -72,6 +79,8 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     MeshTable meshes_;
     std::unique_ptr<BlockMap> map_;
     std::unique_ptr<World> world_;
+    PlayerTable players_;
+    FloatingTexts floatingTexts_;
     SystemCursor cursor_;
     bool mapLoaded_ = false;
     std::unique_ptr<LoopbackWorldHooks> loopback_;
