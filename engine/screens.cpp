@@ -128,7 +128,7 @@ void DrawWorld(GfxDevice& device, ScreenContext& s) {
     DrawWorldWeapons(w, device, s.meshes, s.textures);
     DrawArticles(w, device, s.meshes, s.textures);
     device.SetVertexFormat(FormatXyzDiffuseTex1);
-    if (s.config.blood) DrawWallMarks(w, device, s.textures);
+    if (w.blood) DrawWallMarks(w, device, s.textures);
     DrawEffects(w, device, s.textures);
 }
 

@@ -10,6 +10,11 @@
 struct WorldHooks {
     virtual ~WorldHooks() = default;
 
+    // True when no server stands behind these hooks and the world's own frame
+    // decides what a server decides: hits on humans, article damage and grenade
+    // fuses (one-process play, where the hooks relay every send at once).
+    virtual bool ActsAsServer() const { return false; }
+
     // The own human landed hard and lost `damage` hit points (the client tells
     // the server with MsgFallDamage).
     virtual void SendFallDamage(int32_t damage) { (void)damage; }
@@ -60,3 +65,11 @@ struct WorldHooks {
 
 // Hooks that do nothing: what a world starts with.
 WorldHooks& NoWorldHooks();
+
+struct World;
+struct ShellState;
+
+// The peer that decides hits, deaths, pick-ups, article hit points and
+// grenade fuses: the server, or a world whose hooks stand for a server in the
+// same process.
+bool DecidesAsServer(const World& world, const ShellState& shell);

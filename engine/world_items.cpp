@@ -113,7 +113,7 @@ void UpdateWorldWeapons(World& world, const ShellState& shell) {
             if (FallHalfStep(*world.blocks, w)) break;
         // Only the server decides who takes a weapon; clients learn it from
         // its message. An id from outside the table never reaches a hand.
-        if (shell.netRole == NetRoleServer && IsWeaponId(w.weapon)) PickUp(world, w);
+        if (DecidesAsServer(world, shell) && IsWeaponId(w.weapon)) PickUp(world, w);
     }
 }
 

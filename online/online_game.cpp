@@ -76,6 +76,8 @@ int OnlineGame::InitGame() {
     // the data-file checks exist.
 
     loadedSounds = StartSound(sound, config, window);
+    world.soundLibrary = &sound;
+    world.blood = config.blood != 0;
     // The console's F5-F8 presets are read here once the console exists.
 
     ShowCursor(false);

@@ -6,55 +6,19 @@
 // lines across the map) and slides (into walls and with free probes), each
 // over a fixed set of inputs drawn beforehand. Prints queries per second and
 // the cost of the queries of one frame of the busiest world.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/block_collision.h"
-#include "engine/game_random.h"
-#include "tools/sample_data/map_kit.h"
-#include "tools/sample_data/map_points.h"
+#include "engine/vector_math.h"
+#include "tools/bench_arena.h"
 
 namespace {
 
-struct Rng {
-    GameRandom random;
-    // Uniform in [lo, hi].
-    float Range(float lo, float hi) {
-        return lo + (hi - lo) * static_cast<float>(random.Next()) / GameRandomMax;
-    }
-    int Int(int lo, int hi) { return lo + random.Next() % (hi - lo + 1); }
-};
-
-constexpr int Half = 300;  // the arena spans -300..300 file units (60 world units)
-
-// Pillars, cover walls, stairs and ramps on the ground inside the outer walls.
-void BuildArena(BlockMap& map, Rng& rng) {
-    MapLayout layout;
-    layout.Arena(Half, Half, 60, 0, 1);
-    while (layout.blocks.size() < MaxBlocks) {
-        float x = rng.Int(-Half + 10, Half - 70), z = rng.Int(-Half + 10, Half - 70);
-        switch (rng.Int(0, 3)) {
-            case 0:
-                layout.Box(x, 0, z, x + rng.Int(5, 20), rng.Int(30, 60), z + rng.Int(5, 20), 2, 2);
-                break;
-            case 1:
-                layout.Wall(x, z, x + rng.Int(-60, 60), z + rng.Int(-60, 60), 10, rng.Int(8, 14),
-                            3);
-                break;
-            case 2:
-                layout.Stairs(x, z, x + 40, z + 30, 0, 9, 3, rng.Int(0, 1), 4, 5);
-                break;
-            default:
-                layout.Ramp(x, z, x + 60, z + 30, 0, 0, 20, rng.Int(0, 1), 6, 7);
-        }
-    }
-    layout.blocks.resize(MaxBlocks);
-    LayoutToBlockMap(layout, map);
-}
+using Rng = BenchRng;
+constexpr int Half = BenchArenaHalf;
 
 Vector3 RandomPoint(Rng& rng) {
     return {rng.Range(-Half, Half) * FileToWorld, rng.Range(-0.5f, 4.0f),
@@ -100,7 +64,7 @@ int main() {
     auto map = std::make_unique<BlockMap>();
     Rng rng;
     rng.random.Seed(160);
-    BuildArena(*map, rng);
+    BuildBenchArena(*map, rng);
 
     constexpr int Count = 200000;
     std::vector<Vector3> points(Count), steps(Count), paths(Count), lines(Count);

@@ -9,19 +9,26 @@
 
 #include "data/map_table.h"
 #include "engine/block_data.h"
+#include "engine/bullets.h"
 #include "engine/camera.h"
+#include "engine/grenades.h"
 #include "engine/hud.h"
 #include "engine/human_draw.h"
 #include "engine/human_update.h"
 #include "engine/humans.h"
 #include "engine/map_start.h"
 #include "engine/screens.h"
+#include "engine/sound.h"
+#include "engine/wall_marks.h"
+#include "engine/world_items.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
+#include "tools/sandbox/spawn_spot.h"
 
 namespace {
 
 constexpr uint8_t VkF11 = VkF1 + 10;
+constexpr float TargetDistance = 6.0f;
 
 bool IsMapSuffix(const char* s) {
     const size_t n = std::strlen(s);
@@ -56,6 +63,8 @@ bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::st
                 return false;
             }
             options.frames = static_cast<int>(frames);
+        } else if (std::strcmp(a, "--target") == 0) {
+            options.target = true;
         } else if (positional == 0 && IsMapSuffix(a)) {
             options.mapDirectory = std::string("./data/map") + a + "/";
             options.mapIndex = MapRowOf(options.mapDirectory);
@@ -93,6 +102,10 @@ int SandboxGame::InitGame() {
 
     World& w = *world_;
     w.random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    loopback_ = std::make_unique<LoopbackWorldHooks>(w);
+    w.hooks = loopback_.get();
+    w.blood = config_.blood != 0;
+    StartSandboxSound();
     shell_.netRole = NetRoleClient;
     shell_.view.hudMode = HudFull;
     shell_.mapIndex = options_.mapIndex;
@@ -123,6 +136,7 @@ int SandboxGame::InitGame() {
     std::printf("sandbox: map %s: %d humans, %d weapons, %d articles, sky %d\n",
                 options_.mapDirectory.c_str(), humans, weapons, articles, w.skyNumber);
     std::printf("sandbox: own human at %.3f %.3f %.3f yaw %.4f\n", h.x, h.y, h.z, h.yaw);
+    if (options_.target) PlaceTarget();
     std::fflush(stdout);
     return 1;
 }
@@ -143,7 +157,37 @@ bool SandboxGame::LoadMap() {
     return shell_.running != 0;
 }
 
+void SandboxGame::StartSandboxSound() {
+    // A developer's tool runs silent without the library.
+    if (!LoadSoundLibrary(sound_, SoundProgram::Online)) return;
+    soundLoaded_ = true;
+    StartSound(sound_, config_, NativeWindow());
+    world_->soundLibrary = &sound_;
+    world_->config = &config_;
+}
+
+void SandboxGame::PlaceTarget() {
+    World& w = *world_;
+    Human& own = w.humans[shell_.view.viewHuman];
+    float yaw = 0.0f;
+    Vector3 spot;
+    if (!FindTargetSpot(*map_, Vector3{own.x, own.y + 1.0f, own.z}, TargetDistance, yaw, spot)) {
+        std::fprintf(stderr, "sandbox: no room for a target\n");
+        return;
+    }
+    own.yaw = own.legYaw = yaw;
+    // The own human's type, whose skin the map start loaded, on the other team.
+    target_ = AddHuman(w, spot.x, spot.y, spot.z, yaw + 3.1415927f, own.type,
+                       static_cast<int8_t>(1 - own.team), -1, -1, 0);
+    if (target_ < 0) return;
+    w.humans[target_].pitch = 0.0f;
+    targetHp_ = w.humans[target_].hp;
+    std::printf("sandbox: target at %.3f %.3f %.3f, hp %d\n", spot.x, spot.y, spot.z, targetHp_);
+    std::fflush(stdout);
+}
+
 void SandboxGame::ShutdownGame() {
+    if (soundLoaded_) EndSound(sound_, config_);
     if (d3d_.d3dDevice) {
         if (mapLoaded_) ReleaseBlockResources(*map_, *d3d_.d3dDevice, d3d_.textures);
         ReleaseMeshes(*d3d_.d3dDevice, meshes_);
@@ -177,6 +221,18 @@ void SandboxGame::ReadLocalControls() {
 
 void SandboxGame::UpdateHumans() {
     ::UpdateHumans(*world_, shell_);
+}
+
+void SandboxGame::UpdateGrenades() {
+    ::UpdateGrenades(*world_, shell_);
+}
+
+void SandboxGame::UpdateBullets() {
+    ::UpdateBullets(*world_, shell_);
+    if (target_ < 0 || world_->humans[target_].hp == targetHp_) return;
+    targetHp_ = world_->humans[target_].hp;
+    std::printf("sandbox: target hit, hp %d\n", targetHp_);
+    std::fflush(stdout);
 }
 
 void SandboxGame::UpdatePlayerCamera() {

@@ -7,6 +7,8 @@
 //
 // Besides the game's keys: F1 switches between first and third person, F11
 // writes the picture to sandbox_<n>.png in the working folder, Escape ends.
+// The world runs as its own server through loopback hooks, so shots, throws
+// and drops come back at once; with --target an enemy stands 6 units ahead.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/floating_text.h"
 #include "engine/frame_hooks.h"
 #include "engine/local_controls.h"
+#include "engine/loopback_hooks.h"
 #include "engine/map_start.h"
 #include "engine/mesh_table.h"
 #include "engine/player_records.h"
@@ -31,9 +34,10 @@ struct SandboxOptions {
     bool thirdPerson = false;
     // Ends the sandbox (exit status 0) after this many frames; 0 never.
     int frames = 0;
+    bool target = false;  // a standing enemy 6 units in front of the own human
 };
 
-// Reads "<map> [sky] [--third] [--frames N]": the map folder's suffix (1 for
+// Reads "<map> [sky] [--third] [--frames N] [--target]": the map folder's suffix (1 for
 // ./data/map1/, 4d for ./data/map4d/), which must be a row of the map table,
 // and the sky picture's number in place of the briefing's (0 for none).
 // False, with `error` set, for anything else.
@@ -53,6 +57,8 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     void ReadLocalControls() override;
     void UpdateWallMarks() override;
     void UpdateHumans() override;
+    void UpdateGrenades() override;
+    void UpdateBullets() override;
     void UpdateWorldWeapons() override;
     void UpdateArticles() override;
     void UpdatePlayerCamera() override;
@@ -69,6 +75,8 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
 
   private:
     bool LoadMap();
+    void StartSandboxSound();
+    void PlaceTarget();
     void SaveScreenshot();
 
     ShellState& shell_;
@@ -83,6 +91,11 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     std::unique_ptr<MapState> mapState_;
     SystemCursor cursor_;
     bool mapLoaded_ = false;
+    std::unique_ptr<LoopbackWorldHooks> loopback_;
+    SoundLibrary sound_;
+    bool soundLoaded_ = false;
+    int target_ = -1;
+    int targetHp_ = 0;
     int screenshots_ = 0;
     int framesRun_ = 0;
 };

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The sandbox with a standing enemy 6 units ahead (--target): the fire button
+# held down in its window shoots at it. The world relays its own shots
+# (loopback hooks), so the bullet hits the target, which the sandbox reports;
+# the sound library's mixed output (SDL's disk driver) is silent before the
+# first shot and holds the shots after it; the sandbox's own F11 picture taken
+# during the hits shows blood around the target (against one before firing).
+# That picture is kept in build/test_artifacts/sandbox_fire.png; the test's
+# folder is kept and named when the test fails.
+set -euo pipefail
+
+run_dir=$1
+sandbox="$run_dir/../tools/sandbox"
+artifacts="$run_dir/../test_artifacts"
+title='^Kestrane sandbox$'
+work=$(mktemp -d)
+pid=""
+wid=""
+passed=0
+cleanup() {
+  xdotool mouseup 1 2>/dev/null || true
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
+  exit 1
+}
+
+[ -x "$sandbox" ] || fail "no sandbox at $sandbox"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  "$sandbox" 1 --target >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+for _ in $(seq 200); do
+  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && grep -q 'target at' "$work/stdout" && break
+  kill -0 "$pid" 2>/dev/null || fail "the sandbox ended before its window opened"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled 'Kestrane sandbox'"
+grep -q 'target at' "$work/stdout" || fail "the sandbox placed no target"
+
+# Bytes of the mixed output that are not silence (the disk driver writes the
+# device's samples as they are mixed, silence included).
+loud_bytes() {
+  [ -f audio.raw ] || { echo 0; return; }
+  od -An -v -tu1 -w1 audio.raw | awk '$1 != 0 && $1 != 128 { n++ } END { print n + 0 }'
+}
+
+sleep 1  # the own human lands
+before=$(loud_bytes)
+echo "sound before firing: $before loud bytes of $(stat -c %s audio.raw 2>/dev/null || echo 0)"
+
+# F11 writes sandbox_<n>.png; waits for it.
+shot() {  # n
+  xdotool keydown --window "$wid" F11
+  sleep 0.15
+  xdotool keyup --window "$wid" F11 2>/dev/null || true
+  for _ in $(seq 100); do [ -s "sandbox_$1.png" ] && break; sleep 0.05; done
+  [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
+}
+# Pixels of the picture's middle (the target's upper body) that are clearly
+# red: blood. The crosshair's red is in both pictures.
+red_pixels() {
+  convert "$1" -crop 200x240+220+120 +repage \
+    -fx '(r - g > 0.3 && r - b > 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+}
+
+timeout 10 xdotool windowfocus --sync "$wid" || true
+shot 1
+# The pointer rests at the window's middle, where the game keeps the cursor,
+# so that the aim does not move. The fire button is held (the own weapon is
+# fully automatic) until a bullet has hit, and the picture is taken a few
+# frames later, while the blood flies.
+xdotool mousemove --window "$wid" 320 240
+xdotool mousedown --window "$wid" 1
+for _ in $(seq 100); do grep -q 'target hit' stdout && break; sleep 0.02; done
+sleep 0.25  # the drops fly clear of the head
+shot 2
+xdotool mouseup --window "$wid" 1
+grep -q 'target hit' stdout || fail "no shot hit the target"
+mkdir -p "$artifacts" && cp sandbox_2.png "$artifacts/sandbox_fire.png"
+red_before=$(red_pixels sandbox_1.png)
+red_after=$(red_pixels sandbox_2.png)
+echo "red pixels around the target: $red_before before firing, $red_after while hitting"
+sleep 0.5
+
+after=$(loud_bytes)
+echo "sound after firing: $after loud bytes"
+
+timeout 10 xdotool windowfocus --sync "$wid" || true
+xdotool keydown --window "$wid" Escape
+sleep 0.2
+xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape 2>/dev/null || true
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then fail "the sandbox did not end on Escape"; fi
+set +e; wait "$pid"; status=$?; set -e
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+sed -n 's/^sandbox: //p' stdout
+[ "$before" -eq 0 ] || fail "the output was not silent before the shot"
+[ "$after" -gt 1000 ] || fail "the shot is not in the mixed output ($after loud bytes)"
+read -r hp0 < <(sed -n 's/.*target at .*, hp \(-\?[0-9]*\).*/\1/p' stdout)
+read -r hp1 < <(sed -n 's/.*target hit, hp \(-\?[0-9]*\).*/\1/p' stdout | tail -n 1)
+[ "$hp1" -lt "$hp0" ] || fail "the target kept its hit points ($hp0 -> $hp1)"
+[ "$red_after" -gt $((red_before + 50)) ] || fail "no blood in the picture of the hit"
+
+passed=1
+echo "PASS"

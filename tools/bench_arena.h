@@ -1,0 +1,47 @@
+// The benchmarks' map: a 160-block arena of the sample maps' building pieces
+// (ground, outer walls, pillars, cover walls, stairs and ramps), the same for
+// a given seed, and a small uniform random helper on the game's generator.
+#pragma once
+
+#include "engine/block_data.h"
+#include "engine/game_random.h"
+#include "tools/sample_data/map_kit.h"
+#include "tools/sample_data/map_points.h"
+
+struct BenchRng {
+    GameRandom random;
+    // Uniform in [lo, hi].
+    float Range(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(random.Next()) / GameRandomMax;
+    }
+    int Int(int lo, int hi) { return lo + random.Next() % (hi - lo + 1); }
+};
+
+// The arena spans -BenchArenaHalf..BenchArenaHalf file units (60 world units).
+constexpr int BenchArenaHalf = 300;
+
+// Pillars, cover walls, stairs and ramps on the ground inside the outer walls.
+inline void BuildBenchArena(BlockMap& map, BenchRng& rng) {
+    constexpr int Half = BenchArenaHalf;
+    MapLayout layout;
+    layout.Arena(Half, Half, 60, 0, 1);
+    while (layout.blocks.size() < MaxBlocks) {
+        float x = rng.Int(-Half + 10, Half - 70), z = rng.Int(-Half + 10, Half - 70);
+        switch (rng.Int(0, 3)) {
+            case 0:
+                layout.Box(x, 0, z, x + rng.Int(5, 20), rng.Int(30, 60), z + rng.Int(5, 20), 2, 2);
+                break;
+            case 1:
+                layout.Wall(x, z, x + rng.Int(-60, 60), z + rng.Int(-60, 60), 10, rng.Int(8, 14),
+                            3);
+                break;
+            case 2:
+                layout.Stairs(x, z, x + 40, z + 30, 0, 9, 3, rng.Int(0, 1), 4, 5);
+                break;
+            default:
+                layout.Ramp(x, z, x + 60, z + 30, 0, 0, 20, rng.Int(0, 1), 6, 7);
+        }
+    }
+    layout.blocks.resize(MaxBlocks);
+    LayoutToBlockMap(layout, map);
+}
