@@ -48,9 +48,14 @@ int CountMissingTextures(const TextureTable& textures) {
 }  // namespace
 
 OnlineGame::OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom)
-    : shell(shellState), config(configData), random(gameRandom) {
+    : shell(shellState),
+      config(configData),
+      random(gameRandom),
+      net(*transport, shellState, world, players, log, configData, gameRandom) {
     world.blocks = blocks.get();
     world.config = &config;
+    world.hooks = &netHooks;
+    net.frameHooks = this;
 }
 
 int OnlineGame::InitGame() {
@@ -68,6 +73,9 @@ int OnlineGame::InitGame() {
         return 0;
     }
     GfxDevice& device = *d3d.d3dDevice;
+    mapStart = std::make_unique<MapStartContext>(
+        MapStartContext{shell, config, world, *blocks, device, d3d.textures, cursor, *mapState});
+    net.mapStart = mapStart.get();
     CreateSystemFont(device, fonts, 0, 18);
     LoadStartupMeshes(device, meshes);
     missingModels = CountMissingModels(meshes);
@@ -101,7 +109,11 @@ int OnlineGame::InitGame() {
                       network.serverAddressText);
         std::snprintf(transport->portText, sizeof transport->portText, "%s", network.portText);
         transport->ioPacing = shell.ioPacing;
-        if (shell.netRole == NetRoleServer) transport->maxPlayers = network.maxPlayers;
+        if (shell.netRole == NetRoleServer) {
+            transport->maxPlayers = network.maxPlayers;
+            players.maxPlayers = network.maxPlayers;
+            net.timeLimitFrames = network.timeLimitFrames;
+        }
         NetStart(*transport, shell.netRole);
         shell.screenState = ScreenStateConnecting;
         AddLogLineColored(log, shell.netRole == NetRoleServer ? "wait..." : "connecting...",
@@ -113,13 +125,16 @@ int OnlineGame::InitGame() {
         transport->netState = NetStateFailed;
         transport->maxPlayers = 12;
         shell.screenState = ScreenStateMenu;
+        players.maxPlayers = 12;
     }
+    InitNetworkGame(net);
     return 1;
 }
 
 void OnlineGame::ShutdownGame() {
     NetShutdown(*transport);
     ShowCursor(true);
+    net.mapStart = nullptr;
     // Ends and unloads the library only when sound ran; a silent game
     // leaves it loaded until the process ends.
     if (soundLibraryLoaded) EndSound(sound, config);

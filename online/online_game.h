@@ -11,6 +11,8 @@
 #include "engine/floating_text.h"
 #include "engine/frame_hooks.h"
 #include "engine/game_random.h"
+#include "engine/local_controls.h"
+#include "engine/map_start.h"
 #include "engine/mesh_table.h"
 #include "engine/player_records.h"
 #include "engine/render_scene.h"
@@ -18,7 +20,9 @@
 #include "engine/system_font_text.h"
 #include "engine/world.h"
 #include "online/message_log.h"
+#include "online/net_game.h"
 #include "online/net_transport.h"
+#include "online/net_world_hooks.h"
 #include "online/network_settings.h"
 #include "platform/sound_library.h"
 
@@ -39,6 +43,32 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     bool ClientJoinedRunningGame() override;
     // Adds the own player's score, kills and deaths to score.txt.
     void SaveScoreFile() override;
+
+    // The frame's network game and world.
+    void UpdateEffects() override;
+    void UpdateNetwork() override;
+    void ReadLocalControls() override;
+    void UpdateWallMarks() override;
+    void UpdateHumans() override;
+    void InterpolateRemoteHumans() override;
+    void SendOwnHumanState() override;
+    void UpdateGrenades() override;
+    void UpdateBullets() override;
+    void UpdateWorldWeapons() override;
+    void UpdateArticles() override;
+    void CheckHumanDeaths() override;
+    void CheckTeamWipeout() override;
+    void UpdateFreeCamera() override;
+    void UpdatePlayerCamera() override;
+    bool HumanFreeOrDead(int slot) override;
+    bool ViewedHumanCanZoom() override;
+
+    // The server's map list and rounds.
+    const char* MapListName(int row) override;
+    void StartRound(int mapIndex) override;
+    bool AutoRoundStartDue() override;
+    void ScheduleAutoRoundStart(int mapIndex) override;
+    void BroadcastRoundEnd() override;
 
     // The screen of the current state, inside the render pass.
     void DrawScreen(GfxDevice& device) override;
@@ -66,6 +96,12 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     NetworkSettings network;
     std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();
     int32_t debugBotOn = 0;
+    // What a round start loads the map with; made once the device exists.
+    std::unique_ptr<MapState> mapState = std::make_unique<MapState>();
+    SystemCursor cursor;
+    std::unique_ptr<MapStartContext> mapStart;
+    NetGame net;
+    NetWorldHooks netHooks{net};
 
     // What start-up found missing in the data folder (each also named on
     // standard error).

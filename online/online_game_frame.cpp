@@ -1,0 +1,102 @@
+// The online program's side of the frame's seams while it runs: the network
+// game, the world update and the server's map list and rounds.
+#include "engine/bullets.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/grenades.h"
+#include "engine/human_update.h"
+#include "engine/humans.h"
+#include "engine/wall_marks.h"
+#include "engine/world_items.h"
+#include "online/online_game.h"
+
+void OnlineGame::UpdateEffects() {
+    ::UpdateEffects(world);
+}
+
+void OnlineGame::UpdateNetwork() {
+    ::UpdateNetwork(net);
+}
+
+void OnlineGame::ReadLocalControls() {
+    ::ReadLocalControls(world, shell, config, cursor);
+}
+
+void OnlineGame::UpdateWallMarks() {
+    ::UpdateWallMarks(world);
+}
+
+void OnlineGame::UpdateHumans() {
+    ::UpdateHumans(world, shell);
+}
+
+void OnlineGame::InterpolateRemoteHumans() {
+    ::InterpolateRemoteHumans(net);
+}
+
+void OnlineGame::SendOwnHumanState() {
+    ::SendOwnHumanState(net);
+}
+
+void OnlineGame::UpdateGrenades() {
+    ::UpdateGrenades(world, shell);
+}
+
+void OnlineGame::UpdateBullets() {
+    ::UpdateBullets(world, shell);
+}
+
+void OnlineGame::UpdateWorldWeapons() {
+    ::UpdateWorldWeapons(world, shell);
+}
+
+void OnlineGame::UpdateArticles() {
+    ::UpdateArticles(world);
+}
+
+void OnlineGame::CheckHumanDeaths() {
+    ::CheckHumanDeaths(net);
+}
+
+void OnlineGame::CheckTeamWipeout() {
+    ::CheckTeamWipeout(net);
+}
+
+void OnlineGame::UpdateFreeCamera() {
+    ::UpdateFreeCamera(world, shell, config);
+}
+
+void OnlineGame::UpdatePlayerCamera() {
+    ::UpdatePlayerCamera(world, shell);
+}
+
+bool OnlineGame::HumanFreeOrDead(int slot) {
+    return ::HumanFreeOrDead(world, slot);
+}
+
+bool OnlineGame::ViewedHumanCanZoom() {
+    return ::ViewedHumanCanZoom(world, shell);
+}
+
+const char* OnlineGame::MapListName(int row) {
+    return MapListNameOf(net, row);
+}
+
+void OnlineGame::StartRound(int mapIndex) {
+    shell.mapIndex = mapIndex;
+    ::StartRound(net);
+}
+
+bool OnlineGame::AutoRoundStartDue() {
+    return ::AutoRoundStartDue(net);
+}
+
+void OnlineGame::ScheduleAutoRoundStart(int mapIndex) {
+    ::ScheduleAutoRoundStart(net, mapIndex);
+}
+
+void OnlineGame::BroadcastRoundEnd() {
+    MsgFrame f;
+    EncodeEmpty(MsgRoundEnd, f);
+    BroadcastFrame(net, f, -1);
+}
