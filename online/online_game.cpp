@@ -2,6 +2,8 @@
 #include "online/online_game.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "data/mesh_files.h"
@@ -96,6 +98,9 @@ int OnlineGame::InitGame() {
     shell.view.ownBodyView = 0;
 
     ClearMessageLog(log);
+    const char* echo = std::getenv("KESTRANE_LOG_STDOUT");
+    echoLog = echo && std::strcmp(echo, "1") == 0;
+    echoNext = 0;
     char line[MessageLogLineChars + 1];
     std::snprintf(line, sizeof line, "Kestrane online test %s", VersionText);
     AddLogLineColored(log, line, LogGreeting);

@@ -102,6 +102,11 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     std::unique_ptr<MapStartContext> mapStart;
     NetGame net;
     NetWorldHooks netHooks{net};
+    // With KESTRANE_LOG_STDOUT=1 every new message log line is also written
+    // to standard output (for the whole-program tests); the next ring index
+    // to write.
+    bool echoLog = false;
+    int32_t echoNext = 0;
 
     // What start-up found missing in the data folder (each also named on
     // standard error).

@@ -1,5 +1,7 @@
 // The online program's side of the frame's seams while it runs: the network
 // game, the world update and the server's map list and rounds.
+#include <cstdio>
+
 #include "engine/bullets.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -16,6 +18,10 @@ void OnlineGame::UpdateEffects() {
 
 void OnlineGame::UpdateNetwork() {
     ::UpdateNetwork(net);
+    if (!echoLog) return;
+    for (; echoNext != log.next; echoNext = (echoNext + 1) % MessageLogLines)
+        std::printf("log: %s\n", log.lines[echoNext]);
+    std::fflush(stdout);
 }
 
 void OnlineGame::ReadLocalControls() {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A server and a client `online` process from one copy of the run folder, on
+# a free port of 127.0.0.1, with preset network dialogs: the server starts,
+# the client connects and joins, and the server's message log (written to
+# standard output with KESTRANE_LOG_STDOUT=1) shows the join; the client's
+# log shows the server's greeting.
+set -euo pipefail
+
+run_dir=$1
+work=$(mktemp -d)
+server_pid=""
+client_pid=""
+cleanup() {
+  for p in $client_pid $server_pid; do
+    if kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
+    wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in server.out server.err client.out client.err; do
+    [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2
+  done
+  exit 1
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+# Windowed: byte 19 of config.dat is fullScreen.
+printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
+
+# The dialog's port field holds four digits: a free one of those.
+port=$(python3 - <<'PY'
+import random, socket
+for _ in range(200):
+    p = random.randint(2000, 9999)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", p))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(p)
+    break
+PY
+)
+[ -n "$port" ] || fail "no free port"
+echo "port $port"
+
+# Waits up to 10 s for a line matching $2 in file $1.
+wait_line() {
+  for _ in $(seq 100); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/server.raw" KESTRANE_MESSAGEBOX=stderr \
+  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=server;public=0;port=$port;maxplayers=4" \
+  ./online >server.out 2>server.err &
+server_pid=$!
+wait_line server.out '^log: start server!$' || fail "the server did not start"
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/client.raw" KESTRANE_MESSAGEBOX=stderr \
+  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
+  ./online >client.out 2>client.err &
+client_pid=$!
+wait_line client.out '^log: connected!$' || fail "the client did not connect"
+wait_line server.out ' join$' || fail "the server's log shows no join"
+wait_line client.out '^log: max players:4 / time limit:' || fail "the client got no greeting"
+joined=$(grep ' join$' server.out | head -n 1)
+grep -qx -- "$joined" client.out || fail "the client's log lacks '$joined'"
+kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
+kill -0 "$client_pid" 2>/dev/null || fail "the client ended"
+if grep -q '|' server.err client.err; then fail "a message box was shown"; fi
+echo "$joined"
+echo "PASS"
