@@ -203,8 +203,12 @@ void UpdateNetwork(NetGame& g) {
             }
             NetReturnToMenu(g);
         } else if (state == NetStateFailed) {
+            // What arrived before the connection ended (a refusal's reason,
+            // the last texts) is still shown.
+            if (!IsServer(g) && g.lastNetState == NetStateRunning) ProcessClientMessages(g);
             AddLogLineColored(g.log, "error! disconnect", NetOrange);
-            if (!IsServer(g) && g.players.ownPlayerSlot != -1) SaveScoreFile(g.players);
+            if (!IsServer(g) && g.players.ownPlayerSlot != -1)
+                SaveScoreFile(g.players, g.scoreFile);
         }
         g.lastNetState = state;
     }

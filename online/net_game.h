@@ -18,6 +18,7 @@
 #include "engine/hud.h"
 #include "engine/map_start.h"
 #include "engine/player_records.h"
+#include "engine/score_file.h"
 #include "engine/shell_state.h"
 #include "engine/spread_random.h"
 #include "engine/world.h"
@@ -98,6 +99,8 @@ struct NetGame {
     MapStartContext* mapStart = nullptr;
     // Whose floating texts a return to the menu clears; may be null.
     FrameHooks* frameHooks = nullptr;
+    // Where a client that loses its connection adds its score.
+    const char* scoreFile = ScoreFilePath;
     // The clock in milliseconds; tests may replace it.
     uint32_t (*clock)() = nullptr;
 

@@ -101,6 +101,7 @@ class NetGameTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;
     std::string dirText;
+    std::string scoreFile;
     std::vector<MapEntry> rows;
     std::unique_ptr<Peer> server;
     std::vector<std::unique_ptr<Peer>> clients;
@@ -114,6 +115,7 @@ class NetGameTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         dirText = dir.string() + "/";
+        scoreFile = dirText + "score.txt";
         rows = {{dirText.c_str(), "arena", "0", "0", "ARENA", "Fixture arena"}};
         // Every map's block file has this one name.
         Write("temp.bd1", UnitBoxFile());
@@ -155,11 +157,13 @@ class NetGameTest : public ::testing::Test {
         clients.push_back(std::make_unique<Peer>(NetRoleClient, name, rows,
                                                  static_cast<uint32_t>(100 + clients.size())));
         Peer& c = *clients.back();
+        c.net->scoreFile = scoreFile.c_str();
         nettest::StartClient(*c.transport, "127.0.0.1", port);
         return c;
     }
-    // Steps every peer until `done`, for at most 3 s of real time.
-    bool RunUntil(const std::function<bool()>& done, int limitMs = 3000) {
+    // Steps every peer until `done`, for at most 10 s of real time (the
+    // sanitizer builds are slow).
+    bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
         return nettest::WaitUntil(
             [&] {
                 StepAll();

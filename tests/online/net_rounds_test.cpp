@@ -14,6 +14,7 @@ class LocalGame : public NetGameTest {
     std::unique_ptr<Peer> Make(NetRole role) {
         auto p = std::make_unique<Peer>(role, "me", rows, 5);
         p->shell.mapIndex = 0;
+        p->net->scoreFile = scoreFile.c_str();
         return p;
     }
     static void JoinPlayers(Peer& p, std::initializer_list<const char*> names) {

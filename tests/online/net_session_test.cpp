@@ -205,8 +205,10 @@ TEST_F(NetGameTest, ServerHitKillsAHumanAndTheWipeOutEndsTheRound) {
     EXPECT_EQ(s.roundEndState, RoundEndOver);
 
     // Every client applies the hit and the death, and logs the texts.
-    ASSERT_TRUE(RunUntil(
-        [&] { return bob.world->humans[victim].state == HumanDying && alice.Logged(wipe); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return bob.world->humans[victim].state == HumanDying && alice.Logged(wipe) &&
+               bob.Logged(wipe);
+    }));
     EXPECT_LE(bob.world->humans[victim].hp, 0);
     EXPECT_TRUE(bob.Logged("alice killed bob"));
     // After the 100 frames everybody is back in the menu.
@@ -251,6 +253,60 @@ TEST_F(NetGameTest, HumanStatesRelayAndInterpolateOnTheOtherPeers) {
     alice.net->remote[0].x = startX + 50.0f;
     InterpolateRemoteHumans(*alice.net);
     EXPECT_EQ(mine.x, startX);
+}
+
+}  // namespace
+}  // namespace netgame
+
+namespace netgame {
+namespace {
+
+TEST_F(NetGameTest, AutomaticKickThenBanFromTheSameAddress) {
+    StartServer(4);
+    const char* words[] = {"kicked", "banned"};
+    for (const char* word : words) {
+        Peer& c = Join("pest");
+        const int slot = c.players.ownPlayerSlot;
+        server->net->clients[slot].kickScore = 3.0f;
+        server->net->clients[slot].kickReason = KickReasonChatFlood;
+        const EnvId& id = server->net->clients[slot].envId;
+        char text[96];
+        std::snprintf(text, sizeof text, "pest auto %s (shh) %02X-%02X-%02X", word, id.bytes[0],
+                      id.bytes[1], id.bytes[2]);
+        ASSERT_TRUE(RunUntil([&] { return server->Logged(text); })) << text;
+        EXPECT_TRUE(RunUntil([&] { return c.transport->netState == NetStateFailed; }));
+        EXPECT_TRUE(c.Logged("error! disconnect"));
+        EXPECT_TRUE(RunUntil([&] { return server->players.records[slot].joined == 0; }));
+    }
+    EXPECT_EQ(server->net->bannedIp, SocketLoopbackIp());
+    // The kicked clients added their scores to the score file.
+    EXPECT_TRUE(std::filesystem::exists(dir / "score.txt"));
+    Peer& refused = AddClient("again");
+    EXPECT_TRUE(RunUntil([&] { return refused.Logged("you are not welcome"); }));
+}
+
+TEST_F(NetGameTest, QuitLineShowsTheEnvIdOnlyForMiddlingKickScores) {
+    StartServer(4);
+    struct Case {
+        float kickScore;
+        bool envId;
+    };
+    for (const Case c : {Case{2.0f, true}, Case{1.5f, false}}) {
+        Peer& p = Join("leaver");
+        const int slot = p.players.ownPlayerSlot;
+        server->net->clients[slot].kickScore = c.kickScore;
+        const EnvId& id = server->net->clients[slot].envId;
+        char text[96];
+        if (c.envId)
+            std::snprintf(text, sizeof text, "leaver quit  %02X-%02X-%02X", id.bytes[0],
+                          id.bytes[1], id.bytes[2]);
+        else
+            std::snprintf(text, sizeof text, "leaver quit ");
+        NetShutdown(*p.transport);
+        EXPECT_TRUE(RunUntil([&] { return server->Logged(text); })) << c.kickScore;
+        EXPECT_EQ(server->players.records[slot].joined, 0);
+        EXPECT_STREQ(server->players.records[slot].name, "<none>");
+    }
 }
 
 }  // namespace
