@@ -68,10 +68,11 @@ shot() {  # n
   [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
 }
 # Pixels of the picture's middle (the target's upper body) that are clearly
-# red: blood. The crosshair's red is in both pictures.
+# red: blood (dimmed by the fog at the target's distance). The crosshair's red
+# is in both pictures.
 red_pixels() {
   convert "$1" -crop 200x240+220+120 +repage \
-    -fx '(r - g > 0.3 && r - b > 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+    -fx '(r - g > 0.2 && r - b > 0.2) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
 }
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
