@@ -66,7 +66,8 @@ bool DecodePointData(const uint8_t* bytes, std::size_t size, PointTable& table) 
     table.pointCount = 0;
     if (size < PointHeaderSize) return false;
     const int count = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-    if (count < 0) return false;
+    // A negative count places nothing, like a count of 0.
+    if (count <= 0) return true;
     const std::size_t inFile = (size - PointHeaderSize) / PointRecordSize;
     std::size_t n = static_cast<std::size_t>(count < MaxPoints ? count : MaxPoints);
     if (n > inFile) n = inFile;
