@@ -231,6 +231,57 @@ TEST_F(LocalGame, ClientHandlersOfShotsAndPickUps) {
         EXPECT_EQ(w.worldWeapons[i].weapon, before[i].weapon);
 }
 
+TEST_F(LocalGame, OwnPickUpAndGrenadeExplosionByItsId) {
+    auto c = Make(NetRoleClient);
+    JoinPlayers(*c, {"me"});
+    LoadRoundMap(*c->net);
+    c->players.ownPlayerSlot = 0;
+    c->players.records[0].human = 1;
+    World& w = *c->world;
+    Human& me = w.humans[1];
+    me.weapon[me.slot] = 0;
+    MsgFrame f;
+    WeaponDropMessage drop;
+    drop.x = 3.0f, drop.y = 1.0f, drop.z = 3.0f;
+    drop.weapon = 5;
+    drop.loaded = 7;
+    drop.reserve = 21;
+    drop.itemId = 0x12345678u;
+    EncodeWeaponDrop(drop, f);
+    Place(*c, f);
+    EncodeWeaponPickup(WeaponPickupMessage{1, 0x12345678u}, f);
+    Place(*c, f);
+    ProcessClientMessages(*c->net);
+    EXPECT_EQ(me.weapon[me.slot], 5);
+    EXPECT_EQ(me.loaded[me.slot], 7);
+    EXPECT_EQ(me.reserve[me.slot], 21);
+    EXPECT_EQ(me.state, HumanSwitching);
+    int left = 0;
+    for (const WorldWeapon& ww : w.worldWeapons)
+        left += ww.weapon != 0 && static_cast<uint32_t>(ww.itemId) == 0x12345678u;
+    EXPECT_EQ(left, 0);
+
+    // Only the grenade with the message's id explodes, where the server says.
+    GrenadeThrowMessage t;
+    t.x = 0.0f, t.y = 5.0f, t.z = 0.0f, t.speed = 0.1f, t.active = 1, t.fuse = 90;
+    t.thrower = 2;
+    for (uint32_t id : {11u, 22u}) {
+        t.grenadeId = id;
+        EncodeGrenadeThrow(t, f);
+        Place(*c, f);
+    }
+    ProcessClientMessages(*c->net);
+    ASSERT_EQ(w.grenades[0].active, 1);
+    ASSERT_EQ(w.grenades[1].active, 1);
+    EXPECT_EQ(w.humans[2].armPose, ArmPoseThrow);
+    EncodeGrenadeExplode(GrenadeExplodeMessage{4.0f, 5.0f, 6.0f, 22u}, f);
+    Place(*c, f);
+    ProcessClientMessages(*c->net);
+    EXPECT_EQ(w.grenades[0].active, 1);
+    EXPECT_EQ(w.grenades[1].active, 0);
+    EXPECT_EQ(w.grenades[1].x, 4.0f);
+}
+
 TEST_F(LocalGame, ShotgunPelletsAgreeOnTwoPeers) {
     auto a = Make(NetRoleClient);
     auto b = Make(NetRoleClient);
