@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# A server and a client `online` process from one copy of the run folder, on
-# a free port of 127.0.0.1, with preset network dialogs: the server starts,
-# the client connects and joins, and the server's message log (written to
-# standard output with KESTRANE_LOG_STDOUT=1) shows the join; the client's
-# log shows the server's greeting.
+# A server and two client `online` processes from one copy of the run folder,
+# on a free port of 127.0.0.1, with preset network dialogs: the server starts,
+# the first client connects and joins, and the server's message log (written
+# to standard output with KESTRANE_LOG_STDOUT=1) shows the join; the client's
+# log shows the server's greeting. With the second client the server starts a
+# round by itself, and both clients load its map and learn their teams.
 set -euo pipefail
 
 run_dir=$1
 work=$(mktemp -d)
 server_pid=""
 client_pid=""
+second_pid=""
 cleanup() {
-  for p in $client_pid $server_pid; do
+  for p in $second_pid $client_pid $server_pid; do
     if kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
     wait "$p" 2>/dev/null || true
   done
@@ -20,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
-  for f in server.out server.err client.out client.err; do
+  for f in server.out server.err client.out client.err second.out second.err; do
     [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2
   done
   exit 1
@@ -77,6 +79,27 @@ joined=$(grep ' join$' server.out | head -n 1)
 grep -qx -- "$joined" client.out || fail "the client's log lacks '$joined'"
 kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
 kill -0 "$client_pid" 2>/dev/null || fail "the client ended"
-if grep -q '|' server.err client.err; then fail "a message box was shown"; fi
 echo "$joined"
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/second.raw" KESTRANE_MESSAGEBOX=stderr \
+  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
+  ./online >second.out 2>second.err &
+second_pid=$!
+wait_line server.out '^log: START - ' || fail "the server started no round"
+wait_line client.out '^log: START - ' || fail "the first client entered no round"
+wait_line second.out '^log: START - ' || fail "the second client entered no round"
+start=$(grep '^log: START - ' server.out | head -n 1)
+grep -qx -- "$start" client.out || fail "the first client's round is not '$start'"
+for f in client.out second.out; do
+  wait_line "$f" '^log: you are \(RED\|BLUE\) team$' || fail "$f names no team"
+done
+teams=$(cat client.out second.out | grep -c '^log: you are \(RED\|BLUE\) team$')
+[ "$(grep -h '^log: you are' client.out second.out | sort -u | wc -l)" -eq 2 ] ||
+  fail "both clients are on one team ($teams lines)"
+sleep 1
+for p in $server_pid $client_pid $second_pid; do
+  kill -0 "$p" 2>/dev/null || fail "a process ended during the round"
+done
+if grep -q '|' server.err client.err second.err; then fail "a message box was shown"; fi
+echo "$start"
 echo "PASS"
