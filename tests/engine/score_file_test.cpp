@@ -1,6 +1,7 @@
 // The score file: the totals read from the old file plus this game's record,
 // written back with the ratio line.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,12 @@ class ScoreFile : public ::testing::Test {
     std::filesystem::path dir;
     std::string path;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_score_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        // A folder of this process's own, so that two checkouts' test runs
+        // never share one.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrane_score_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
         path = (dir / "score.txt").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
