@@ -118,7 +118,8 @@ bool IsPlaceableSpawnFor(const PointTable& table, const MapPoint& point, int tea
     if (!IsSpawnKind(point.kind) || point.unresolved != 0) return false;
     if (!IsPointIndex(table, point.param1) || !IsPointIndex(table, point.param2)) return false;
     const MapPoint& info = table.points[point.param1];
-    return IsHumanType(info.param1) && info.param2 >= 0 && info.param2 < teamCount;
+    return info.kind == PointHumanInfo && IsHumanType(info.param1) && info.param2 >= 0 &&
+           info.param2 < teamCount;
 }
 
 bool IsPlaceableWeapon(const MapPoint& point) {

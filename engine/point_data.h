@@ -87,7 +87,8 @@ void ResolvePointReference(const PointTable& table, MapPoint& point, int16_t& pa
 // What LoadMapWorld may place from a point. A spawn needs both references
 // resolved, and its info point a human type of the built-in table and a team
 // of the online program; a weapon point a weapon other than 0; an article
-// point an online article kind. Waypoints and other kinds are never placed.
+// point an online article kind. The info point must be a PointHumanInfo. Waypoints and other kinds
+// are never placed.
 bool IsPlaceableSpawn(const PointTable& table, const MapPoint& point);
 bool IsPlaceableWeapon(const MapPoint& point);
 bool IsPlaceableArticle(const MapPoint& point);
