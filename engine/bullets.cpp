@@ -33,6 +33,8 @@ constexpr float ModelHalfTurn = 3.141592f;
 constexpr float RadiansToDegrees = 57.29579f;
 constexpr float FlyByDistance = 1.2f;
 constexpr int8_t ArticleHitVolume = 92;
+// A blood mark sits this many steps off the face, on the bullet's side.
+constexpr float MarkOffset = 0.04f;
 // The bullet's own life after its first frame, in which the shooter's own
 // client does not draw it.
 constexpr uint8_t FirstDrawnLife = 39;
@@ -148,9 +150,10 @@ void BulletFrame::BloodMark(const HitZone& zone, int damage) {
     Vector3 hit;
     const int face = SegmentNearestBlockHit(*world_.blocks, from, to, &hit);
     if (face == -1) return;
-    const float at[3] = {static_cast<float>(hit.x - 0.04 * static_cast<double>(d_.x)),
-                         static_cast<float>(hit.y - 0.04 * static_cast<double>(d_.y)),
-                         static_cast<float>(hit.z - 0.04 * static_cast<double>(d_.z))};
+    const double back = MarkOffset;
+    const float at[3] = {static_cast<float>(hit.x - back * d_.x),
+                         static_cast<float>(hit.y - back * d_.y),
+                         static_cast<float>(hit.z - back * d_.z)};
     const Vector3& n = world_.blocks->faceNormal[face / BlockFaceCount][face % BlockFaceCount];
     const float normal[3] = {n.x, n.y, n.z};
     const float angle = static_cast<float>(r_.Next() % 360);

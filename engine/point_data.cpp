@@ -66,7 +66,8 @@ bool DecodePointRecords(const uint8_t* bytes, std::size_t size, PointTable& tabl
     if (maxPoints < 0) maxPoints = 0;
     if (size < PointHeaderSize) return false;
     const int count = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-    if (count < 0) return false;
+    // A negative count places nothing, like a count of 0.
+    if (count <= 0) return true;
     const std::size_t inFile = (size - PointHeaderSize) / PointRecordSize;
     std::size_t n = static_cast<std::size_t>(count < maxPoints ? count : maxPoints);
     if (n > inFile) n = inFile;

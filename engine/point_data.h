@@ -62,9 +62,9 @@ struct PointTable {
 };
 
 // Decodes the first `size` bytes of a point data file. False, with the table
-// empty, when the header is bad: fewer than two bytes or a negative count. A
-// count above 130 reads 130 points; a file that ends early gives the whole
-// records it holds. Scales the positions and resolves the references.
+// empty, when the header is bad: fewer than two bytes. A negative count reads
+// no points, a count above 130 reads 130; a file that ends early gives the
+// whole records it holds. Scales the positions and resolves the references.
 bool DecodePointData(const uint8_t* bytes, std::size_t size, PointTable& table);
 // The records alone, at most `maxPoints` (never past the table's room), the
 // references left unresolved. Same header rules as DecodePointData.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "data/sound_table.h"
+#include "engine/block_collision.h"
 #include "engine/texture_table.h"
 #include "engine/wall_marks.h"
 #include "weapons_fixture.h"
@@ -298,7 +299,9 @@ TEST_F(BulletsTest, BloodDropsAndTheWallMarkBehindDrawTheirNumbers) {
 }
 
 // The mark itself, once wall marks are built: on the face behind the victim,
-// sized and faded by the zone and the damage, broadcast by the server.
+// moved 0.04 steps back off it, sized and faded by the zone and the damage,
+// broadcast by the server. Near z = 0 the offset shows whether it is taken
+// with the single-precision 0.04.
 TEST_F(BulletsTest, TheBloodMarkLiesOnTheWallBehind) {
     {
         WorldFixture probe;
@@ -306,18 +309,30 @@ TEST_F(BulletsTest, TheBloodMarkLiesOnTheWallBehind) {
         AddWallMark(*probe.world, probe.shell, at, nullptr, n, 0, 1, 0, 255, -1, TexBlood, -1, 0);
         if (probe.world->wallMarks[0].life == 0) GTEST_SKIP() << "wall marks are not built yet";
     }
-    Server();
-    SetBoxes(*map, {Box{-1.0f, -1.0f, 3.5f, 1.0f, 3.0f, 4.0f}});
-    Spawn(0.0f, 0.0f, 2.0f, 0.0f, Blue);
-    Shoot(0.0f, 1.9f, 1.75f, 1, 70, 0, Red);
-    BulletFrame();
-    const WallMark& m = world->wallMarks[0];
-    ASSERT_NE(m.life, 0);
-    EXPECT_NEAR(m.z, 3.5f - 0.04f * 0.25f, 1e-5);
-    EXPECT_FLOAT_EQ(m.size, 0.3f + 0.006f * 70);
-    EXPECT_EQ(m.alpha, 145 + 35);
-    EXPECT_EQ(m.delay, 170);
-    EXPECT_EQ(sent.wallMarks, 1);
+    struct Case {
+        float victimZ, wallZ;
+    };
+    for (const Case c : {Case{2.0f, 3.5f}, Case{-1.5f, 0.07f}}) {
+        WeaponsFixture t;
+        t.Server();
+        SetBoxes(*t.map, {Box{-1.0f, -1.0f, c.wallZ, 1.0f, 3.0f, c.wallZ + 0.5f}});
+        t.Spawn(0.0f, 0.0f, c.victimZ, 0.0f, Blue);
+        t.Shoot(0.0f, 1.9f, c.victimZ - 0.25f, 1, 70, 0, Red);
+        t.BulletFrame();
+        SCOPED_TRACE(testing::Message() << "wall at " << c.wallZ);
+        // The head probe: 8 steps of 0.25 from where the bullet met the head.
+        Vector3 hit;
+        ASSERT_NE(SegmentNearestBlockHit(*t.map, Vector3{0.0f, 1.9f, c.victimZ},
+                                         Vector3{0.0f, 1.9f, c.victimZ + 2.0f}, &hit),
+                  -1);
+        const WallMark& m = t.world->wallMarks[0];
+        ASSERT_NE(m.life, 0);
+        EXPECT_EQ(m.z, static_cast<float>(hit.z - static_cast<double>(0.04f) * 0.25));
+        EXPECT_FLOAT_EQ(m.size, 0.3f + 0.006f * 70);
+        EXPECT_EQ(m.alpha, 145 + 35);
+        EXPECT_EQ(m.delay, 170);
+        EXPECT_EQ(t.sent.wallMarks, 1);
+    }
 }
 
 TEST_F(BulletsTest, EveryStepNearTheCameraWhizzes) {

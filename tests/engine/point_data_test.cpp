@@ -96,8 +96,8 @@ TEST(PointData, MalformedHeadersAndShortFiles) {
     const Case cases[] = {
         {"empty", {}, false, 0},
         {"one byte", {3}, false, 0},
-        {"negative count", negative, false, 0},
-        {"most negative count", minimum, false, 0},
+        {"negative count", negative, true, 0},
+        {"most negative count", minimum, true, 0},
         {"count only", {0, 0}, true, 0},
         {"count 3 with no records", {3, 0}, true, 0},
         {"cut in the third record", cut, true, 2},
@@ -205,10 +205,20 @@ TEST_F(PointDataFile, ReadsTheFileWithoutABox) {
     EXPECT_FLOAT_EQ(t.points[0].x, 1.0f);
 }
 
-TEST_F(PointDataFile, MalformedOrMissingFileShowsTheBoxAndEndsTheProgram) {
+TEST_F(PointDataFile, MalformedNegativeCountReadsNoPointsWithoutABox) {
     Write("negative.pd1", {0xFE, 0xFF, 1, 2, 3});
+    PointTable t;
+    t.pointCount = 4;
+    std::string boxes;
+    EXPECT_EQ(Load(t, "negative.pd1", boxes), 1);
+    EXPECT_EQ(boxes, "");
+    EXPECT_EQ(shell.running, 1);
+    EXPECT_EQ(t.pointCount, 0);
+}
+
+TEST_F(PointDataFile, MalformedOrMissingFileShowsTheBoxAndEndsTheProgram) {
     Write("short.pd1", {5});
-    for (const char* name : {"missing.pd1", "negative.pd1", "short.pd1"}) {
+    for (const char* name : {"missing.pd1", "short.pd1"}) {
         PointTable t;
         t.pointCount = 4;
         shell.running = 1;

@@ -50,7 +50,13 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
     kill -0 "$pid" 2>/dev/null || fail "online ended before its window opened"
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window titled 'Kestrane online test'"
+  if [ -z "$wid" ]; then
+    # What the X server holds instead, for the log.
+    for w in $(xdotool search --name . 2>/dev/null | head -n 20); do
+      echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null || true)"
+    done
+    fail "no window titled 'Kestrane online test'"
+  fi
   geometry=$(xdotool getwindowgeometry "$wid")
   echo "$geometry"
   grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"

@@ -3,8 +3,9 @@
 # held down in its window shoots at it. The world relays its own shots
 # (loopback hooks), so the bullet hits the target, which the sandbox reports;
 # the sound library's mixed output (SDL's disk driver) is silent before the
-# first shot and holds the shots after it; the sandbox's own F11 picture taken
-# during the hits shows blood around the target (against one before firing).
+# first shot and holds the shots after it; one of the sandbox's own F11
+# pictures taken during the hits shows blood around the target (against one
+# before firing).
 # That picture is kept in build/test_artifacts/sandbox_fire.png; the test's
 # folder is kept and named when the test fails.
 set -euo pipefail
@@ -67,10 +68,11 @@ shot() {  # n
   [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
 }
 # Pixels of the picture's middle (the target's upper body) that are clearly
-# red: blood. The crosshair's red is in both pictures.
+# red: blood (dimmed by the fog at the target's distance). The crosshair's red
+# is in both pictures.
 red_pixels() {
   convert "$1" -crop 200x240+220+120 +repage \
-    -fx '(r - g > 0.3 && r - b > 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+    -fx '(r - g > 0.2 && r - b > 0.2) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
 }
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
@@ -82,13 +84,23 @@ shot 1
 xdotool mousemove --window "$wid" 320 240
 xdotool mousedown --window "$wid" 1
 for _ in $(seq 100); do grep -q 'target hit' stdout && break; sleep 0.02; done
-sleep 0.25  # the drops fly clear of the head
-shot 2
-xdotool mouseup --window "$wid" 1
 grep -q 'target hit' stdout || fail "no shot hit the target"
-mkdir -p "$artifacts" && cp sandbox_2.png "$artifacts/sandbox_fire.png"
+# Blood lives under a second: on a loaded machine one picture may come too
+# late, so up to five are taken while the button stays held and the hits go
+# on, and the reddest counts.
 red_before=$(red_pixels sandbox_1.png)
-red_after=$(red_pixels sandbox_2.png)
+red_after=-1
+for n in 2 3 4 5 6; do
+  sleep 0.1  # the drops fly clear of the head
+  shot "$n"
+  red=$(red_pixels "sandbox_$n.png")
+  if [ "$red" -gt "$red_after" ]; then
+    red_after=$red
+    mkdir -p "$artifacts" && cp "sandbox_$n.png" "$artifacts/sandbox_fire.png"
+  fi
+  [ "$red_after" -gt $((red_before + 50)) ] && break
+done
+xdotool mouseup --window "$wid" 1
 echo "red pixels around the target: $red_before before firing, $red_after while hitting"
 sleep 0.5
 

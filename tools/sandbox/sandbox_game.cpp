@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/game_tables.h"
 #include "data/map_table.h"
 #include "engine/block_data.h"
 #include "engine/bullets.h"
@@ -176,6 +177,12 @@ void SandboxGame::PlaceTarget() {
         return;
     }
     own.yaw = own.legYaw = yaw;
+    // The shooter holds an automatic weapon with a full magazine, whatever the
+    // map gave it: the fire button held down keeps hitting the target.
+    const int slot = own.slot & 1;
+    own.weapon[slot] = WeaponMp5;
+    own.loaded[slot] = static_cast<uint8_t>(w.Tables().weaponSpec[WeaponMp5].magazine & 0xFF);
+    own.reserve[slot] = static_cast<uint8_t>(2 * own.loaded[slot]);
     // The own human's type, whose skin the map start loaded, on the other team.
     target_ = AddHuman(w, spot.x, spot.y, spot.z, yaw + 3.1415927f, own.type,
                        static_cast<int8_t>(1 - own.team), -1, -1, 0);
