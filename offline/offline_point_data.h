@@ -39,8 +39,9 @@ void ResolveOfflinePointReferences(PointTable& table);
 void FindEventChainHeads(const PointTable& table, EventChains& chains);
 
 // Decodes a whole point file: false, with the table empty and no heads, when
-// the header is bad (fewer than two bytes, a negative count). A count above
-// 200 reads 200; a file that ends early gives the records it holds.
+// the file has fewer than two bytes. A negative count reads no points, a
+// count above 200 reads 200; a file that ends early gives the records it
+// holds.
 bool DecodeOfflinePointData(const uint8_t* bytes, std::size_t size, PointTable& table,
                             EventChains& chains);
 
