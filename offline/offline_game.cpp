@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/camera.h"
 #include "engine/message_box_format.h"
 #include "engine/screen_draw.h"
 #include "engine/screens.h"
@@ -121,6 +122,12 @@ bool OfflineGame::HumanFreeOrDead(int slot) {
     if (slot < 0 || slot >= world.profile.humanCount) return true;
     const uint8_t state = world.humans[slot].state;
     return state == HumanFree || state == HumanDead;
+}
+
+void OfflineGame::UpdatePlayerCamera() {
+    if (game.playerHuman < 0 || game.playerHuman >= world.profile.humanCount) return;
+    shell.view.viewHuman = game.playerHuman;
+    ::UpdatePlayerCamera(world, shell);
 }
 
 void OfflineGame::RenderScene() {

@@ -46,6 +46,9 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
     void LoadBriefing() override;
     void LoadMapWorld(int source) override;
     bool HumanFreeOrDead(int slot) override;
+    // The engine's player camera behind the player's human until the
+    // offline camera takes its place.
+    void UpdatePlayerCamera() override;
 
     void DrawScreen(GfxDevice& device) override;
 
