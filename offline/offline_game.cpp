@@ -72,8 +72,7 @@ int OfflineGame::InitGame() {
     world.soundLibrary = &sound;
     world.blood = config.blood != 0;
 
-    // The add-on missions are scanned here once their reader exists.
-    game.addonCount = 0;
+    ScanAddonMissions();
     game.addonListShown = 0;
     game.otherListScroll = 0;
     ShowCursor(false);
@@ -91,6 +90,10 @@ int OfflineGame::InitGame() {
     game.playerHuman = -1;
     world.camera = OpeningCamera;
     return 1;
+}
+
+void OfflineGame::ScanAddonMissions() {
+    game.addonCount = 0;
 }
 
 void OfflineGame::ShutdownGame() {

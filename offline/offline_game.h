@@ -52,6 +52,10 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
 
     void DrawScreen(GfxDevice& device) override;
 
+    // The add-on missions of the "addon" folder, sorted: none until their
+    // reader exists (the list switch then stays off).
+    void ScanAddonMissions();
+
     // The world's mission start on this game's tables.
     MissionStartContext MissionStart();
 
