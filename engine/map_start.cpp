@@ -40,6 +40,16 @@ std::size_t SkipLine(const uint8_t* bytes, std::size_t size, std::size_t at) {
     return at < size ? at + 1 : at;
 }
 
+void PlaceSpawn(MapStartContext& c, MapPoint& p) {
+    World& w = c.world;
+    const int32_t slot = AddSpawnHuman(w, c.map.points, p);
+    if (slot < 0) return;
+    if (p.id == 0) AccessSpawnOrderList(c.map.spawnOrder, w.random, SpawnOrderAdd, slot);
+    p.id = static_cast<int16_t>(slot);
+}
+
+}  // namespace
+
 void EmptyWorldTables(World& w) {
     ClearEffects(w);
     ClearWallMarks(w);
@@ -52,19 +62,17 @@ void EmptyWorldTables(World& w) {
         g.active = 0;
 }
 
-void LoadSky(MapStartContext& c) {
-    ReleaseTextureSlot(c.textures, c.device, TexSky);
-    const int32_t sky = c.world.skyNumber;
+void LoadSkyTexture(TextureTable& textures, GfxDevice& device, int32_t sky, const char* pattern) {
+    ReleaseTextureSlot(textures, device, TexSky);
     if (sky < 1 || sky > MaxSkyNumber) return;
-    char path[32];
-    std::snprintf(path, sizeof path, "./data/sky/sky%d.bmp", static_cast<int>(sky));
-    LoadTextureSlot(c.textures, c.device, TexSky, path, SkyMipLevels);
+    char path[64];
+    std::snprintf(path, sizeof path, pattern, static_cast<int>(sky));
+    LoadTextureSlot(textures, device, TexSky, path, SkyMipLevels);
 }
 
 // Jitters in the order j3, j2, j1: yaw up to 0.8 degree, x and z up to 0.01.
-void PlaceSpawn(MapStartContext& c, MapPoint& p) {
-    World& w = c.world;
-    const MapPoint& info = SpawnInfoPoint(c.map.points, p);
+int32_t AddSpawnHuman(World& w, const PointTable& points, const MapPoint& p) {
+    const MapPoint& info = SpawnInfoPoint(points, p);
     const double j3 = (w.random.Next() % 161 - 80) * 0.00017453289;
     const double j2 = (w.random.Next() % 201 - 100) * 0.0001;
     const double j1 = (w.random.Next() % 201 - 100) * 0.0001;
@@ -72,18 +80,17 @@ void PlaceSpawn(MapStartContext& c, MapPoint& p) {
                                   static_cast<float>(p.z + j2), static_cast<float>(p.r + j3),
                                   static_cast<int8_t>(info.param1),
                                   static_cast<int8_t>(info.param2), -1, -1, p.param2);
-    if (slot < 0) return;
+    if (slot < 0) return slot;
     if (p.kind == PointHumanSpawnOneWeapon) {
         Human& h = w.humans[slot];
         h.weapon[1] = WeaponNone;
         h.loaded[1] = 0;
         h.reserve[1] = 0;
     }
-    if (p.id == 0) AccessSpawnOrderList(c.map.spawnOrder, w.random, SpawnOrderAdd, slot);
-    p.id = static_cast<int16_t>(slot);
+    return slot;
 }
 
-void PlaceWeapon(World& w, const MapPoint& p) {
+void PlaceWeaponPoint(World& w, const MapPoint& p) {
     const int8_t weapon = static_cast<int8_t>(p.param1);
     const uint8_t rounds = static_cast<uint8_t>(p.param2 & 0xFF);
     const int32_t slot = AddWorldWeapon(w, p.x, p.y, p.z, p.r, weapon, 0, rounds, 0.0f, 0.0f, 0.0f);
@@ -99,6 +106,8 @@ void PlaceWeapon(World& w, const MapPoint& p) {
     }
 }
 
+namespace {
+
 void PlacePoints(MapStartContext& c) {
     PointTable& t = c.map.points;
     for (int i = 0; i < t.pointCount; ++i) {
@@ -108,7 +117,7 @@ void PlacePoints(MapStartContext& c) {
         if (p.kind == PointHumanSpawn || p.kind == PointHumanSpawnOneWeapon) {
             if (IsPlaceableSpawn(t, p)) PlaceSpawn(c, p);
         } else if (p.kind == PointWeapon) {
-            if (IsPlaceableWeapon(p)) PlaceWeapon(c.world, p);
+            if (IsPlaceableWeapon(p)) PlaceWeaponPoint(c.world, p);
         } else if (p.kind == PointArticle) {
             if (IsPlaceableArticle(p))
                 p.id = static_cast<int16_t>(AddArticle(c.world, p.x, p.y, p.z, p.r,
@@ -205,7 +214,7 @@ void LoadMapWorld(MapStartContext& c) {
     ReleaseBlockResources(c.blocks, c.device, c.textures);
     if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) s.running = 0;
     LoadPointData(c.map.points, s, row->directory, (std::string(row->baseName) + ".pd1").c_str());
-    LoadSky(c);
+    LoadSkyTexture(c.textures, c.device, w.skyNumber, "./data/sky/sky%d.bmp");
     AccessSpawnOrderList(c.map.spawnOrder, w.random, SpawnOrderClear);
     PlacePoints(c);
     LoadSkinTextures(w, c.device, c.textures);

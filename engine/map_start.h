@@ -76,6 +76,20 @@ void LoadBriefing(MapStartContext& c);
 // shows "block data open failed" and builds nothing.
 void LoadMapWorld(MapStartContext& c);
 
+// The shared steps of both programs' map starts.
+// Empties every world table: effects, wall marks, weapons on the ground,
+// articles, noise events, humans, bullets and grenades.
+void EmptyWorldTables(World& world);
+// The sky picture `pattern` (a printf pattern with one %d) of sky 1 to 5 into
+// TexSky; any other number leaves the slot empty.
+void LoadSkyTexture(TextureTable& textures, GfxDevice& device, int32_t sky, const char* pattern);
+// The human of a placeable spawn point, with the position and yaw jitters;
+// a kind 6 point empties its slot 1. The slot, or -1 when the table is full.
+int32_t AddSpawnHuman(World& world, const PointTable& points, const MapPoint& spawn);
+// A placeable weapon point: the weapon with one magazine loaded from its
+// total rounds and the rest in reserve.
+void PlaceWeaponPoint(World& world, const MapPoint& point);
+
 // Loads the skins of the humans present into slots 20-29, at most ten
 // different ones; a human whose skin finds no free slot keeps -1.
 void LoadSkinTextures(World& world, GfxDevice& device, TextureTable& textures);

@@ -48,14 +48,6 @@ int FindPointById(const PointTable& table, int id) {
     return -1;
 }
 
-void Resolve(const PointTable& table, MapPoint& point, int16_t& param, uint8_t bit) {
-    const int index = FindPointById(table, param);
-    if (index < 0)
-        point.unresolved |= bit;
-    else
-        param = static_cast<int16_t>(index);
-}
-
 bool IsPointIndex(const PointTable& table, int index) {
     return index >= 0 && index < table.pointCount;
 }
@@ -63,18 +55,25 @@ bool IsPointIndex(const PointTable& table, int index) {
 }  // namespace
 
 bool DecodePointData(const uint8_t* bytes, std::size_t size, PointTable& table) {
+    if (!DecodePointRecords(bytes, size, table, MaxPoints)) return false;
+    ResolvePointReferences(table);
+    return true;
+}
+
+bool DecodePointRecords(const uint8_t* bytes, std::size_t size, PointTable& table, int maxPoints) {
     table.pointCount = 0;
+    if (maxPoints > PointTableCapacity) maxPoints = PointTableCapacity;
+    if (maxPoints < 0) maxPoints = 0;
     if (size < PointHeaderSize) return false;
     const int count = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
     // A negative count places nothing, like a count of 0.
     if (count <= 0) return true;
     const std::size_t inFile = (size - PointHeaderSize) / PointRecordSize;
-    std::size_t n = static_cast<std::size_t>(count < MaxPoints ? count : MaxPoints);
+    std::size_t n = static_cast<std::size_t>(count < maxPoints ? count : maxPoints);
     if (n > inFile) n = inFile;
     for (std::size_t i = 0; i < n; ++i)
         DecodePoint(bytes + PointHeaderSize + i * PointRecordSize, table.points[i]);
     table.pointCount = static_cast<int32_t>(n);
-    ResolvePointReferences(table);
     return true;
 }
 
@@ -96,19 +95,32 @@ void ResolvePointReferences(PointTable& table) {
     for (int i = 0; i < table.pointCount; ++i) {
         MapPoint& p = table.points[i];
         if (IsSpawnKind(p.kind)) {
-            Resolve(table, p, p.param1, UnresolvedParam1);
-            Resolve(table, p, p.param2, UnresolvedParam2);
+            ResolvePointReference(table, p, p.param1, UnresolvedParam1);
+            ResolvePointReference(table, p, p.param2, UnresolvedParam2);
         } else if (p.kind == PointWaypoint) {
-            Resolve(table, p, p.param2, UnresolvedParam2);
+            ResolvePointReference(table, p, p.param2, UnresolvedParam2);
         }
     }
 }
 
+void ResolvePointReference(const PointTable& table, MapPoint& point, int16_t& param, uint8_t bit) {
+    const int index = FindPointById(table, param);
+    if (index < 0)
+        point.unresolved |= bit;
+    else
+        param = static_cast<int16_t>(index);
+}
+
 bool IsPlaceableSpawn(const PointTable& table, const MapPoint& point) {
+    return IsPlaceableSpawnFor(table, point, OnlineTeamCount);
+}
+
+bool IsPlaceableSpawnFor(const PointTable& table, const MapPoint& point, int teamCount) {
     if (!IsSpawnKind(point.kind) || point.unresolved != 0) return false;
     if (!IsPointIndex(table, point.param1) || !IsPointIndex(table, point.param2)) return false;
     const MapPoint& info = table.points[point.param1];
-    return IsHumanType(info.param1) && info.param2 >= 0 && info.param2 < OnlineTeamCount;
+    return info.kind == PointHumanInfo && IsHumanType(info.param1) && info.param2 >= 0 &&
+           info.param2 < teamCount;
 }
 
 bool IsPlaceableWeapon(const MapPoint& point) {
@@ -116,7 +128,11 @@ bool IsPlaceableWeapon(const MapPoint& point) {
 }
 
 bool IsPlaceableArticle(const MapPoint& point) {
-    return point.kind == PointArticle && OnlineArticleTable().Has(point.param1);
+    return IsPlaceableArticleFor(point, OnlineArticleTable());
+}
+
+bool IsPlaceableArticleFor(const MapPoint& point, const ArticleTable& articles) {
+    return point.kind == PointArticle && articles.Has(point.param1);
 }
 
 const MapPoint& SpawnInfoPoint(const PointTable& table, const MapPoint& spawn) {

@@ -11,12 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/article_table.h"
 #include "data/game_tables.h"
 
 struct ShellState;
 
-// The online program's point table.
+// The online program's point table, and the room the table has for the
+// larger one of the offline program.
 constexpr int MaxPoints = 130;
+constexpr int PointTableCapacity = 200;
 constexpr std::size_t PointHeaderSize = 2;
 constexpr std::size_t PointRecordSize = 20;
 constexpr std::size_t MaxPointFileRead = PointHeaderSize + MaxPoints * PointRecordSize;
@@ -54,7 +57,7 @@ struct MapPoint {
 };
 
 struct PointTable {
-    MapPoint points[MaxPoints];
+    MapPoint points[PointTableCapacity];
     int32_t pointCount = 0;
 };
 
@@ -63,6 +66,9 @@ struct PointTable {
 // no points, a count above 130 reads 130; a file that ends early gives the
 // whole records it holds. Scales the positions and resolves the references.
 bool DecodePointData(const uint8_t* bytes, std::size_t size, PointTable& table);
+// The records alone, at most `maxPoints` (never past the table's room), the
+// references left unresolved. Same header rules as DecodePointData.
+bool DecodePointRecords(const uint8_t* bytes, std::size_t size, PointTable& table, int maxPoints);
 
 // Reads directory + name. When the file cannot be opened or its header is
 // bad: box "point data open failed" (caption "error"), `running` := 0, the
@@ -73,13 +79,22 @@ int LoadPointData(PointTable& table, ShellState& shell, const char* directory, c
 // the index of the first point whose id is v. A value no id matches stays as
 // it was and is marked in `unresolved`.
 void ResolvePointReferences(PointTable& table);
+// One reference of `point`: the index of the first point whose id is
+// `param`, or, when no id matches, `param` unchanged and `bit` set in
+// `unresolved`.
+void ResolvePointReference(const PointTable& table, MapPoint& point, int16_t& param, uint8_t bit);
 
 // What LoadMapWorld may place from a point. A spawn needs both references
 // resolved, and its info point a human type of the built-in table and a team
 // of the online program; a weapon point a weapon other than 0; an article
-// point an online article kind. Waypoints and other kinds are never placed.
+// point an online article kind. The info point must be a PointHumanInfo. Waypoints and other kinds
+// are never placed.
 bool IsPlaceableSpawn(const PointTable& table, const MapPoint& point);
 bool IsPlaceableWeapon(const MapPoint& point);
 bool IsPlaceableArticle(const MapPoint& point);
+// The same tests with the teams (0 to teamCount - 1) and the article rows of
+// a program other than the online one.
+bool IsPlaceableSpawnFor(const PointTable& table, const MapPoint& point, int teamCount);
+bool IsPlaceableArticleFor(const MapPoint& point, const ArticleTable& articles);
 // The info point of a placeable spawn.
 const MapPoint& SpawnInfoPoint(const PointTable& table, const MapPoint& spawn);

@@ -108,30 +108,6 @@ void DrawMenu(GfxDevice& device, ScreenContext& s) {
     DrawCommonEnd(device, s);
 }
 
-void DrawSky(GfxDevice& device, const ScreenContext& s) {
-    const World& w = s.world;
-    if (w.skyNumber == 0) return;
-    device.SetRenderState(StateFog, 0);
-    DrawMeshTextured(device, s.meshes, s.textures, w.camera.x, w.camera.y, w.camera.z, 0.0f, 0.0f,
-                     0.0f, SkyScale, TexSky, MeshSlotSky);
-    device.SetVertexFormat(FormatXyzDiffuseTex1);
-    device.Clear(ClearDepth, 0, 1.0f);
-    device.SetRenderState(StateFog, 1);
-}
-
-void DrawWorld(GfxDevice& device, ScreenContext& s) {
-    World& w = s.world;
-    if (w.blocks) DrawBlocks(*w.blocks, device, s.textures);
-    DrawHumans(w, s.shell, device, s.meshes, s.textures);
-    DrawGrenades(w, device, s.meshes, s.textures);
-    DrawBullets(w, OwnPlayerHuman(w, s.players), device, s.meshes, s.textures);
-    DrawWorldWeapons(w, device, s.meshes, s.textures);
-    DrawArticles(w, device, s.meshes, s.textures);
-    device.SetVertexFormat(FormatXyzDiffuseTex1);
-    if (w.blood) DrawWallMarks(w, device, s.textures);
-    DrawEffects(w, device, s.textures);
-}
-
 bool NightMap(int32_t mapIndex) {
     return mapIndex >= 0 && mapIndex < MapCount && MapTable[mapIndex].nightFlag[0] == '1';
 }
@@ -173,6 +149,30 @@ void DrawGame(GfxDevice& device, ScreenContext& s) {
 }
 
 }  // namespace
+
+void DrawSky(GfxDevice& device, const ScreenContext& s) {
+    const World& w = s.world;
+    if (w.skyNumber == 0) return;
+    device.SetRenderState(StateFog, 0);
+    DrawMeshTextured(device, s.meshes, s.textures, w.camera.x, w.camera.y, w.camera.z, 0.0f, 0.0f,
+                     0.0f, SkyScale, TexSky, MeshSlotSky);
+    device.SetVertexFormat(FormatXyzDiffuseTex1);
+    device.Clear(ClearDepth, 0, 1.0f);
+    device.SetRenderState(StateFog, 1);
+}
+
+void DrawWorld(GfxDevice& device, ScreenContext& s) {
+    World& w = s.world;
+    if (w.blocks) DrawBlocks(*w.blocks, device, s.textures);
+    DrawHumans(w, s.shell, device, s.meshes, s.textures);
+    DrawGrenades(w, device, s.meshes, s.textures);
+    DrawBullets(w, OwnPlayerHuman(w, s.players), device, s.meshes, s.textures);
+    DrawWorldWeapons(w, device, s.meshes, s.textures);
+    DrawArticles(w, device, s.meshes, s.textures);
+    device.SetVertexFormat(FormatXyzDiffuseTex1);
+    if (w.blood) DrawWallMarks(w, device, s.textures);
+    DrawEffects(w, device, s.textures);
+}
 
 ScreenLog& NoScreenLog() {
     static NullScreenLog log;

@@ -64,6 +64,13 @@ void DrawScreen(GfxDevice& device, ScreenContext& screen);
 void DrawScoreboard(GfxDevice& device, const TextureTable& textures, const PlayerTable& players,
                     float x, float y);
 
+// The current map's sky around the camera (nothing without a sky), then a
+// cleared depth buffer.
+void DrawSky(GfxDevice& device, const ScreenContext& screen);
+// The blocks, humans, grenades, bullets, weapons on the ground, articles,
+// wall marks (with blood on) and effects.
+void DrawWorld(GfxDevice& device, ScreenContext& screen);
+
 // The render pass inputs of a frame from the shell and the world: state,
 // sky, zoom, view and the camera.
 SceneInputs GameSceneInputs(const ShellState& shell, const World& world);

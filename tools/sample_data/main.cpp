@@ -9,6 +9,7 @@
 #include "tools/sample_data/glyph_font.h"
 #include "tools/sample_data/map_points.h"
 #include "tools/sample_data/maps.h"
+#include "tools/sample_data/missions.h"
 #include "tools/sample_data/models.h"
 #include "tools/sample_data/sounds.h"
 #include "tools/sample_data/textures.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_sample_data: writing the block textures failed\n");
         failed = 1;
     }
-    for (const SampleMap& map : BuildSampleMaps()) {
+    const std::vector<SampleMap> maps = BuildSampleMaps();
+    for (const SampleMap& map : maps) {
         const std::string folder = data + "/" + map.folder;
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_sample_data: map %s has no briefing\n", map.folder);
             failed = 1;
         }
+    }
+    if (!WriteMissionData(data, maps)) {
+        std::fprintf(stderr, "make_sample_data: writing the missions failed\n");
+        failed = 1;
     }
     for (const Step& s : steps) {
         if (!s.ok) {

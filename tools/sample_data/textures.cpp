@@ -333,14 +333,21 @@ bool WriteTextures(const std::string& data) {
         {"ferrow", Argb(255, 200, 120, 40), Argb(255, 70, 60, 50), Argb(255, 140, 90, 40), tone, 0},
     };
     for (const SkinStyle& s : skins) {
-        bmp(std::string("model/") + s.name + ".bmp", Skin(s, seed++));
+        const Image skin = Skin(s, seed++);
+        bmp(std::string("model/") + s.name + ".bmp", skin);
+        // The offline program names its pictures ".jpg"; the game's loader
+        // decodes by content, so the sample keeps them BMP inside.
+        bmp(std::string("model/") + s.name + ".jpg", skin);
     }
 
     // Sky pictures 1 to 5, in the colours of their fog.
-    bmp("sky/sky1.bmp", Sky(60, 90, 80, false, 1));
-    bmp("sky/sky2.bmp", Sky(25, 25, 30, true, 2));
-    bmp("sky/sky3.bmp", Sky(10, 20, 30, true, 3));
-    bmp("sky/sky4.bmp", Sky(30, 10, 10, false, 4));
-    bmp("sky/sky5.bmp", Sky(90, 55, 40, false, 5));
+    const Image skies[] = {Sky(60, 90, 80, false, 1), Sky(25, 25, 30, true, 2),
+                           Sky(10, 20, 30, true, 3), Sky(30, 10, 10, false, 4),
+                           Sky(90, 55, 40, false, 5)};
+    for (int k = 0; k < 5; ++k) {
+        const std::string name = "sky/sky" + std::to_string(k + 1);
+        bmp(name + ".bmp", skies[k]);
+        bmp(name + ".jpg", skies[k]);
+    }
     return ok;
 }

@@ -1,0 +1,158 @@
+// The offline mission start.
+#include "offline/mission_start.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/block_data.h"
+#include "engine/file_prefix.h"
+#include "engine/local_controls.h"
+#include "engine/message_box_format.h"
+#include "engine/shell_state.h"
+#include "engine/world.h"
+#include "engine/world_items.h"
+
+namespace {
+
+const MapEntry* CurrentRow(const MissionStartContext& c) {
+    const int32_t i = c.game.missionRow;
+    return c.missions && i >= 0 && i < c.missionCount ? &c.missions[i] : nullptr;
+}
+
+// One picture line from `at`: the position after its "\n" (or the end).
+std::size_t ReadPictureLine(const uint8_t* bytes, std::size_t size, std::size_t at,
+                            std::string& name) {
+    const std::size_t start = at;
+    while (at < size && bytes[at] != '\n')
+        ++at;
+    std::size_t end = at;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    std::size_t n = end - start;
+    if (n > BriefingPictureNameChars) n = BriefingPictureNameChars;
+    name.assign(reinterpret_cast<const char*>(bytes + start), n);
+    // A NUL inside the name would cut the path short; the name ends there.
+    name.resize(std::strlen(name.c_str()));
+    return at < size ? at + 1 : at;
+}
+
+void LoadBriefingPicture(MissionStartContext& c, int slot, const std::string& name) {
+    char path[160];
+    std::snprintf(path, sizeof path, "./data/briefing/%s.jpg", name.c_str());
+    ReleaseTextureSlot(c.textures, c.device, slot);
+    LoadTextureSlot(c.textures, c.device, slot, path, 0);
+}
+
+void PlaceRandomWeapon(World& w, const MapPoint& p) {
+    const int8_t weapon = static_cast<int8_t>(w.random.Next() % 2 == 0 ? p.param1 : p.param2);
+    const int magazine = w.Tables().weaponSpec[weapon].magazine;
+    AddWorldWeapon(w, p.x, p.y, p.z, p.r, weapon, static_cast<uint8_t>(magazine),
+                   static_cast<uint8_t>(magazine * 2), 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+void DecodeMissionBriefing(const uint8_t* bytes, std::size_t size, BriefingPictures& pictures,
+                           int32_t& skyNumber, char (&text)[BriefingTextSize]) {
+    const std::size_t at = ReadPictureLine(bytes, size, 0, pictures.first);
+    ReadPictureLine(bytes, size, at, pictures.second);
+    // The sky and text follow the two lines, as in every briefing file.
+    DecodeBriefing(bytes, size, skyNumber, text);
+}
+
+void LoadBriefing(MissionStartContext& c) {
+    ShellState& s = c.shell;
+    s.savedListScroll = s.screenFrames;
+    s.screenState = ScreenStateBriefing;
+    s.screenFrames = 0;
+    const MapEntry* row = c.game.addonListShown ? nullptr : CurrentRow(c);
+    std::vector<uint8_t> bytes;
+    if (row) {
+        const std::string path = std::string(row->directory) + row->baseName + ".txt";
+        if (ReadFilePrefix(path.c_str(), MaxBriefingFileRead, bytes)) {
+            BriefingPictures pictures;
+            DecodeMissionBriefing(bytes.data(), bytes.size(), pictures, c.world.skyNumber,
+                                  c.mission.briefingText);
+            c.mission.missionProbeFlag = row->probeFlag[0] == '0' ? 0 : 1;
+            c.mission.missionNight = row->nightFlag[0] == '1' ? 1 : 0;
+            LoadBriefingPicture(c, TexBriefing1, pictures.first);
+            if (pictures.second != "!") {
+                LoadBriefingPicture(c, TexBriefing2, pictures.second);
+                s.screenFrames = 1;
+            }
+            return;
+        }
+    }
+    MessageBoxFormat("error", "briefing data open failed");
+    s.running = 0;
+}
+
+void PlaceMissionPoints(World& w, PointTable& t, OfflineState& game) {
+    for (int i = 0; i < t.pointCount; ++i) {
+        MapPoint& p = t.points[i];
+        switch (p.kind) {
+            case PointHumanSpawn:
+            case PointHumanSpawnOneWeapon: {
+                if (!IsOfflinePlaceableSpawn(t, p)) break;
+                const int32_t slot = AddSpawnHuman(w, t, p);
+                if (slot < 0) break;
+                if (p.id == 0) game.playerHuman = slot;
+                p.id = static_cast<int16_t>(slot);
+                break;
+            }
+            case PointWeapon:
+                if (IsPlaceableWeapon(p)) PlaceWeaponPoint(w, p);
+                break;
+            case PointRandomWeapon:
+                if (IsPlaceableRandomWeapon(p)) PlaceRandomWeapon(w, p);
+                break;
+            case PointArticle:
+                if (IsOfflinePlaceableArticle(p))
+                    p.id = static_cast<int16_t>(AddArticle(w, p.x, p.y, p.z, p.r,
+                                                           static_cast<int8_t>(p.param1),
+                                                           p.param2 != 0 ? 1 : 0));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void LoadMapWorld(MissionStartContext& c, int32_t source) {
+    (void)source;  // add-on missions start from their own paths once they exist
+    ShellState& s = c.shell;
+    World& w = c.world;
+    OfflineState& g = c.game;
+    s.mouseFactor = c.config.mouseSensitivity * 0.01f;
+    s.screenState = ScreenStatePlaying;
+    s.screenFrames = 0;
+    g.missionResult = MissionRunning;
+    g.missionFrames = 0;
+    g.statistics = MissionStatistics{};
+    w.camera = Camera{};
+    s.view.firstPerson = 1;
+    s.zoom = 0;
+    c.cursor.SetCursorClientPos(320, 240);
+    c.hooks.UpdateBots(0);
+    c.hooks.CheckMissionEvents(1);
+    EmptyWorldTables(w);
+    c.mission.points.pointCount = 0;
+    c.mission.chains = EventChains{};
+
+    w.blocks = &c.blocks;
+    const MapEntry* row = CurrentRow(c);
+    if (!row) {
+        MessageBoxFormat("error", "block data open failed");
+        s.running = 0;
+        return;
+    }
+    w.mapProbeFlag = c.mission.missionProbeFlag != 0;
+    ReleaseBlockResources(c.blocks, c.device, c.textures);
+    if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) s.running = 0;
+    if (LoadOfflinePointData(c.mission.points, c.mission.chains, s, row->directory,
+                             (std::string(row->baseName) + ".pd1").c_str(), c.mission.messagePath))
+        c.hooks.LoadMissionMessages(c.mission.messagePath.c_str());
+    LoadSkyTexture(c.textures, c.device, w.skyNumber, "./data/sky/sky%d.jpg");
+    PlaceMissionPoints(w, c.mission.points, g);
+    LoadSkinTextures(w, c.device, c.textures);
+}

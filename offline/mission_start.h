@@ -1,0 +1,91 @@
+// Starting a mission, a demo or the opening of the offline program: the
+// briefing of a built-in mission (its pictures, sky and text, its probe and
+// night flags), then the world — every table emptied, the block data and the
+// offline point data loaded, the sky made, the player's and the other
+// humans, the weapons (fixed and random) and articles placed from the points,
+// and the skins of the humans present loaded.
+//
+// A missing file shows its box and clears `running`; the loading goes on
+// with what it has and the program ends after the frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "data/config_data.h"
+#include "data/map_table.h"
+#include "data/mission_table.h"
+#include "engine/map_start.h"
+#include "engine/texture_table.h"
+#include "offline/offline_frame.h"
+#include "offline/offline_point_data.h"
+#include "offline/offline_state.h"
+#include "platform/gfx_device.h"
+
+struct World;
+struct ShellState;
+struct BlockMap;
+struct CursorControl;
+
+// A picture name of a briefing keeps at most this many characters.
+constexpr std::size_t BriefingPictureNameChars = 127;
+
+// What describes the current mission beside the world tables.
+struct MissionData {
+    PointTable points;
+    EventChains chains;
+    std::string messagePath;
+    // Set by the briefing only, kept by every later mission start.
+    char briefingText[BriefingTextSize] = {};
+    int32_t missionProbeFlag = 1;
+    int32_t missionNight = 0;
+};
+
+// Everything a mission start works on. The rows default to the built-in
+// table; tests point them at fixture folders.
+struct MissionStartContext {
+    ShellState& shell;
+    const ConfigData& config;
+    World& world;
+    BlockMap& blocks;
+    GfxDevice& device;
+    TextureTable& textures;
+    CursorControl& cursor;
+    OfflineState& game;
+    MissionData& mission;
+    OfflineFrameHooks& hooks;
+    const MapEntry* missions = MissionTable;
+    int missionCount = MissionCount;
+};
+
+// The two picture lines of a briefing file: each up to its "\n" with a CR
+// before it dropped, at most 127 characters kept; `second` "!" means none.
+struct BriefingPictures {
+    std::string first;
+    std::string second;
+};
+
+// Decodes a built-in briefing file: the two picture lines, then the sky
+// digit and the text as the online briefing has them.
+void DecodeMissionBriefing(const uint8_t* bytes, std::size_t size, BriefingPictures& pictures,
+                           int32_t& skyNumber, char (&text)[BriefingTextSize]);
+
+// Enters ScreenStateBriefing and reads the briefing of the mission row
+// `missionRow`: sky, text, flags, pictures into TexBriefing1 and (when there
+// is a second one) TexBriefing2 with screenFrames 1. A missing file, a row
+// outside the table, or the add-on list (its .mif reader is not there yet):
+// box "briefing data open failed" (caption "error"), `running` := 0.
+void LoadBriefing(MissionStartContext& c);
+
+// Enters ScreenStatePlaying and builds the world of the mission row
+// `missionRow` (source -1 always takes that row; any other source the
+// mission chosen in the list). A row outside the table shows "block data
+// open failed" and builds nothing.
+void LoadMapWorld(MissionStartContext& c, int32_t source);
+
+// Places the humans, weapons and articles of the loaded points, in file
+// order; points that name something outside the tables are skipped whole.
+// A spawn point with id 0 makes its human the player's; every placed spawn
+// and article point's id becomes its slot.
+void PlaceMissionPoints(World& world, PointTable& points, OfflineState& game);

@@ -1,0 +1,82 @@
+// The offline program's game: what start-up brings up and shut-down releases
+// (sound library, graphics device and texture table, system font, models,
+// sounds, the block map, the opening mission), the mission start behind the
+// frame's seams, and a plain drawing of each state (the mission list over
+// the demo, the briefing, the game and the result) until the offline screens
+// take its place.
+//
+// The world's updates that the offline program changes (humans, weapons,
+// bullets, grenades, effects, cameras, bots, mission events and messages)
+// are seams that do nothing yet; the opening, the demos and the missions are
+// placed but stand still.
+#pragma once
+
+#include <memory>
+
+#include "data/config_data.h"
+#include "engine/block_data.h"
+#include "engine/floating_text.h"
+#include "engine/game_random.h"
+#include "engine/local_controls.h"
+#include "engine/mesh_table.h"
+#include "engine/player_records.h"
+#include "engine/render_scene.h"
+#include "engine/shell_state.h"
+#include "engine/system_font_text.h"
+#include "engine/world.h"
+#include "offline/mission_start.h"
+#include "offline/offline_frame.h"
+#include "offline/offline_state.h"
+#include "platform/sound_library.h"
+
+// The main window's title.
+constexpr char OfflineWindowTitle[] = "Raidfall";
+
+struct OfflineGame : OfflineFrameHooks, SceneDrawer {
+    OfflineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom,
+                OfflineState& offlineState, CursorControl& cursorControl);
+
+    int InitGame() override;
+    void ShutdownGame() override;
+    void RenderScene() override;
+    void ClearFloatingTexts() override;
+    void AgeFloatingTexts() override;
+    void AddFloatingText(float x, float y, float w, float h, const char* text, int r, int g,
+                         int b) override;
+    void LoadBriefing() override;
+    void LoadMapWorld(int source) override;
+    bool HumanFreeOrDead(int slot) override;
+    // The engine's player camera behind the player's human until the
+    // offline camera takes its place.
+    void UpdatePlayerCamera() override;
+
+    void DrawScreen(GfxDevice& device) override;
+
+    // The add-on missions of the "addon" folder, sorted: none until their
+    // reader exists (the list switch then stays off).
+    void ScanAddonMissions();
+
+    // The world's mission start on this game's tables.
+    MissionStartContext MissionStart();
+
+    ShellState& shell;
+    ConfigData& config;
+    GameRandom& random;
+    OfflineState& game;
+    CursorControl& cursor;
+
+    // Where the main window is (null in tests without one).
+    void* window = nullptr;
+    Direct3DState d3d;
+    SoundLibrary sound;
+    bool soundLibraryLoaded = false;
+    MeshTable meshes;
+    SystemFonts fonts;
+    FloatingTexts floatingTexts;
+    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
+    World world;
+    MissionData mission;
+    // The screens' context wants a player table; the offline program has no
+    // players.
+    PlayerTable players;
+};

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The offline program from a copy of the run folder: it opens its 640 x 480
+# window on the opening, keeps running, goes to the mission list on the first
+# Escape and ends on the second, without any box; without config.dat or the
+# sound library it shows its box and ends; a missing opening point file shows
+# "point data open failed" and ends the program.
+set -euo pipefail
+
+run_dir=$1
+title='^Raidfall$'
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
+
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
+
+# Windowed: byte 19 of config.dat is fullScreen.
+printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
+
+# Waits up to $2 tenths of a second for process $1 to end; sets $status.
+wait_end() {
+  local n
+  for n in $(seq "$2"); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      set +e; wait "$1"; status=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Held across a few 30 ms frames: the frame reads key states, not events.
+press_escape() {
+  xdotool keydown --window "$1" Escape
+  sleep 0.2
+  # The window may be gone by now; the key must still be released.
+  xdotool keyup --window "$1" Escape 2>/dev/null || xdotool keyup Escape
+}
+
+echo "== opening, mission list, end"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" KESTRANE_MESSAGEBOX=stderr \
+  ./offline 2>"$work/stderr" &
+pid=$!
+wid=""
+for _ in $(seq 300); do
+  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "offline ended before its window opened"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled 'Raidfall'"
+geometry=$(xdotool getwindowgeometry "$wid")
+echo "$geometry"
+grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "offline did not keep running"
+
+timeout 10 xdotool windowfocus --sync "$wid" || true
+# The opening gives way to the mission list with a demo behind it.
+press_escape "$wid"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the first Escape ended the program instead of showing the list"
+# In the mission list Escape ends the program.
+press_escape "$wid"
+wait_end "$pid" 100 || fail "offline did not end on Escape in the mission list"
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after a normal run, not 0"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "the window outlived the program"; fi
+if grep -q '|' "$work/stderr"; then fail "a message box was shown"; fi
+
+echo "== without the opening's point data"
+mv data/map10/op.pd1 data/map10/op.pd1.away
+KESTRANE_MESSAGEBOX=stderr SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  ./offline 2>"$work/stderr" &
+pid=$!
+wait_end "$pid" 100 || fail "offline did not end without the opening's point data"
+pid=""
+grep -qx 'error|point data open failed' "$work/stderr" || fail "no 'point data open failed' box"
+mv data/map10/op.pd1.away data/map10/op.pd1
+
+echo "== without the sound library"
+mv libsndlite.so libsndlite.so.away
+KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
+pid=$!
+wait_end "$pid" 100 || fail "offline did not end without its sound library"
+pid=""
+[ "$status" -eq 1 ] || fail "exit status $status without the sound library, not 1"
+grep -qx 'error|dll load failed' "$work/stderr" || fail "no 'dll load failed' box"
+mv libsndlite.so.away libsndlite.so
+
+echo "== without config.dat"
+rm config.dat
+KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
+pid=$!
+wait_end "$pid" 100 || fail "offline did not end without config.dat"
+pid=""
+[ "$status" -eq 1 ] || fail "exit status $status without config.dat, not 1"
+grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
+if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
+
+echo "PASS"
