@@ -36,7 +36,7 @@ struct EffectSpec {
 };
 
 // Takes the first slot whose life is 0; a full table drops the effect.
-void AddEffect(World& world, const EffectSpec& spec);
+void AddEffect(World& world, const EffectSpec& entry);
 
 // Empties the table (a map start).
 void ClearEffects(World& world);

@@ -155,10 +155,10 @@ void DrawCrosshair(GfxDevice& d, const ScreenContext& s, const Human& w) {
 
 void DrawWeaponIcon(GfxDevice& d, const ScreenContext& s, int weaponId, float x, float y, float z,
                     float yaw, float scalePerPercent) {
-    const WeaponSpec& spec = s.world.Tables().weaponSpec[weaponId];
+    const WeaponSpec& entry = s.world.Tables().weaponSpec[weaponId];
     DrawMeshTextured(d, s.meshes, s.textures, x, y, z, 0.0f, yaw, 0.0f,
-                     static_cast<float>(spec.scalePercent) * scalePerPercent, spec.texture,
-                     spec.mesh);
+                     static_cast<float>(entry.scalePercent) * scalePerPercent, entry.texture,
+                     entry.mesh);
 }
 
 // The two weapons in their own small 3D view: the other slot's standing

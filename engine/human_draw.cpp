@@ -20,15 +20,15 @@ Vector3 Plus(const Human& h, const Vector3& v) {
 
 void DrawHuman(const World& world, const Human& h, bool seenFromItsEyes, GfxDevice& device,
                const MeshTable& meshes, const TextureTable& textures) {
-    const HumanSpec& spec = SpecOf(world, h);
-    const int skin = world.skinTextureSlot[spec.skin];
+    const HumanSpec& entry = SpecOf(world, h);
+    const int skin = world.skinTextureSlot[entry.skin];
     // Without a loaded skin the texture set last stays in use.
     if (skin != -1) device.SetTexture(TextureInSlot(textures, skin));
 
     const float bodyYaw = h.yaw + HalfTurn;
     if (!seenFromItsEyes) {
         DrawMesh(device, meshes, h.x, h.y - 0.02f, h.z, h.tilt, bodyYaw, 0.0f, ModelScale,
-                 spec.bodyMesh);
+                 entry.bodyMesh);
         DrawMesh(device, meshes, h.x, h.y, h.z, h.tilt, h.legYaw + HalfTurn, 0.0f, ModelScale,
                  LegFrameTable[h.legFrame]);
     }

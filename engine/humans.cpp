@@ -24,9 +24,9 @@ int32_t AddHuman(World& world, float x, float y, float z, float yaw, int8_t type
                  int8_t weaponA, int8_t weaponB, int16_t pathPoint) {
     const GameTables& tables = world.Tables();
     if (!IsHumanType(type)) return -1;
-    const HumanSpec& spec = tables.humanSpec[type];
-    if (weaponA == -1) weaponA = static_cast<int8_t>(spec.weaponA);
-    if (weaponB == -1) weaponB = static_cast<int8_t>(spec.weaponB);
+    const HumanSpec& entry = tables.humanSpec[type];
+    if (weaponA == -1) weaponA = static_cast<int8_t>(entry.weaponA);
+    if (weaponB == -1) weaponB = static_cast<int8_t>(entry.weaponB);
     if (!IsWeaponId(weaponA) || !IsWeaponId(weaponB)) return -1;
 
     for (int i = 0; i < world.profile.humanCount; ++i) {
@@ -48,7 +48,7 @@ int32_t AddHuman(World& world, float x, float y, float z, float yaw, int8_t type
         h.stateFrames = 0;
         h.type = type;
         h.team = team;
-        h.hp = spec.hp;
+        h.hp = entry.hp;
         h.slot = 1;
         h.fireCooldown = 0;
         h.aimError = 0;
@@ -56,7 +56,7 @@ int32_t AddHuman(World& world, float x, float y, float z, float yaw, int8_t type
         ArmSlot(h, 0, tables, weaponA);
         ArmSlot(h, 1, tables, weaponB);
         h.controlBits = 0;
-        h.botLevel = static_cast<int8_t>(spec.botLevel);
+        h.botLevel = static_cast<int8_t>(entry.botLevel);
         h.pathPoint = pathPoint;
         h.hitDirection = HitDirectionNone;
         return i;

@@ -121,9 +121,9 @@ void DrawWorldWeapons(const World& world, GfxDevice& device, const MeshTable& me
                       const TextureTable& textures) {
     for (const WorldWeapon& w : world.worldWeapons) {
         if (w.weapon == WeaponNone || !IsWeaponId(w.weapon)) continue;
-        const WeaponSpec& spec = world.Tables().weaponSpec[w.weapon];
+        const WeaponSpec& entry = world.Tables().weaponSpec[w.weapon];
         DrawMeshTextured(device, meshes, textures, w.x, w.y, w.z, 0.0f, w.yaw, LyingRoll,
-                         static_cast<float>(spec.scalePercent * 0.01), spec.texture, spec.mesh);
+                         static_cast<float>(entry.scalePercent * 0.01), entry.texture, entry.mesh);
     }
 }
 
@@ -134,8 +134,8 @@ const ArticleSpec* ArticleSpecOf(const World& world, int kind) {
 
 int32_t AddArticle(World& world, float x, float y, float z, float yaw, int8_t kind,
                    uint8_t dropToFloor) {
-    const ArticleSpec* spec = ArticleSpecOf(world, kind);
-    if (spec == nullptr) return -1;
+    const ArticleSpec* entry = ArticleSpecOf(world, kind);
+    if (entry == nullptr) return -1;
     for (int32_t i = 0; i < world.profile.articleCount; ++i) {
         Article& a = world.articles[i];
         if (a.hp != 0) continue;
@@ -148,19 +148,19 @@ int32_t AddArticle(World& world, float x, float y, float z, float yaw, int8_t ki
             const Vector3 end{x, static_cast<float>(y - DropDepth), z};
             if (SegmentNearestBlockHit(*world.blocks, start, end, &hit) != -1) {
                 a.x = hit.x;
-                a.y = static_cast<float>(hit.y + spec->sizeCm * 0.01);
+                a.y = static_cast<float>(hit.y + entry->sizeCm * 0.01);
                 a.z = hit.z;
             }
         }
         a.pitch = 0.0f;
         a.yaw = yaw;
         a.kind = kind;
-        a.hp = spec->hp;
+        a.hp = entry->hp;
         GameRandom& r = world.random;
         a.spinPitch = static_cast<int8_t>(r.Next() % 41 - 20);
         a.spinYaw = static_cast<int8_t>(r.Next() % 21 - 10);
         a.vx = static_cast<int8_t>(r.Next() % 7 - 3);
-        a.vy = static_cast<int8_t>(r.Next() % 3 + spec->lift);
+        a.vy = static_cast<int8_t>(r.Next() % 3 + entry->lift);
         a.vz = static_cast<int8_t>(r.Next() % 7 - 3);
         return i;
     }
@@ -188,9 +188,9 @@ void DrawArticles(const World& world, GfxDevice& device, const MeshTable& meshes
     for (int i = 0; i < world.profile.articleCount; ++i) {
         const Article& a = world.articles[i];
         if (a.hp == 0) continue;
-        const ArticleSpec* spec = ArticleSpecOf(world, a.kind);
-        if (spec == nullptr) continue;
+        const ArticleSpec* entry = ArticleSpecOf(world, a.kind);
+        if (entry == nullptr) continue;
         DrawMeshTextured(device, meshes, textures, a.x, a.y, a.z, a.pitch, a.yaw, 0.0f,
-                         ArticleScale, spec->texture, spec->mesh);
+                         ArticleScale, entry->texture, entry->mesh);
     }
 }

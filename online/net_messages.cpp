@@ -107,22 +107,22 @@ int32_t ReadField(const uint8_t* p, MsgField kind) {
     return 0;
 }
 
-bool LengthFits(const MsgSpec& spec, uint16_t length) {
-    if (length < spec.minLength || length > spec.maxLength) return false;
-    if (spec.layout == MsgLayout::Records) return length % spec.recordSize == 0;
+bool LengthFits(const MsgSpec& entry, uint16_t length) {
+    if (length < entry.minLength || length > entry.maxLength) return false;
+    if (entry.layout == MsgLayout::Records) return length % entry.recordSize == 0;
     return true;
 }
 
-bool FieldsFit(const MsgSpec& spec, const uint8_t* payload, uint16_t length) {
-    if (spec.layout == MsgLayout::Text && payload[length - 1] != '\0') return false;
+bool FieldsFit(const MsgSpec& entry, const uint8_t* payload, uint16_t length) {
+    if (entry.layout == MsgLayout::Text && payload[length - 1] != '\0') return false;
     WireReader floats(payload);
-    for (int i = 0; i < spec.finiteFloats; ++i) {
+    for (int i = 0; i < entry.finiteFloats; ++i) {
         if (!std::isfinite(floats.F32())) return false;
     }
-    int stride = spec.layout == MsgLayout::Records ? spec.recordSize : length;
+    int stride = entry.layout == MsgLayout::Records ? entry.recordSize : length;
     for (int base = 0; base + stride <= length && stride > 0; base += stride) {
-        for (int i = 0; i < spec.rangeCount; ++i) {
-            const MsgRange& f = spec.ranges[i];
+        for (int i = 0; i < entry.rangeCount; ++i) {
+            const MsgRange& f = entry.ranges[i];
             int32_t v = ReadField(payload + base + f.offset, f.kind);
             if (v < f.min || v > f.max) return false;
         }
@@ -139,19 +139,19 @@ const MsgSpec* FindMsgSpec(uint8_t type) {
 }
 
 MsgCheck CheckMessage(uint8_t type, const uint8_t* payload, uint16_t length) {
-    const MsgSpec* spec = FindMsgSpec(type);
-    if (spec == nullptr) return MsgCheck::UnknownType;
-    if (!LengthFits(*spec, length)) return MsgCheck::BadLength;
-    if (!FieldsFit(*spec, payload, length)) return MsgCheck::BadField;
+    const MsgSpec* entry = FindMsgSpec(type);
+    if (entry == nullptr) return MsgCheck::UnknownType;
+    if (!LengthFits(*entry, length)) return MsgCheck::BadLength;
+    if (!FieldsFit(*entry, payload, length)) return MsgCheck::BadField;
     return MsgCheck::Ok;
 }
 
 MsgCheck CheckArrivingMessage(uint8_t type, const uint8_t* payload, uint16_t length,
                               NetRole receiver) {
-    const MsgSpec* spec = FindMsgSpec(type);
-    if (spec == nullptr) return MsgCheck::UnknownType;
+    const MsgSpec* entry = FindMsgSpec(type);
+    if (entry == nullptr) return MsgCheck::UnknownType;
     MsgDirection wanted = receiver == NetRoleServer ? MsgToServer : MsgToClient;
-    if ((spec->direction & wanted) == 0) return MsgCheck::WrongDirection;
+    if ((entry->direction & wanted) == 0) return MsgCheck::WrongDirection;
     return CheckMessage(type, payload, length);
 }
 

@@ -60,10 +60,10 @@ Mix_Chunk* DecodeForDevice(const std::vector<uint8_t>& bytes) {
 bool DecodesAsWav(const std::vector<uint8_t>& bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec entry;
     Uint8* pcm = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &pcm, &length)) return false;
+    if (!SDL_LoadWAV_RW(source, 1, &entry, &pcm, &length)) return false;
     SDL_FreeWAV(pcm);
     return true;
 }

@@ -16,7 +16,7 @@ TEST_F(HumansTest, ANewHumanStandsReadyWithSlotOneInHand) {
     h.lastAttacker = 6;
     const int slot = AddHuman(*world, 1.0f, 2.0f, 3.0f, 0.5f, PlainType, 1, -1, -1, 17);
     ASSERT_EQ(slot, 0);
-    const HumanSpec& spec = world->Tables().humanSpec[PlainType];
+    const HumanSpec& entry = world->Tables().humanSpec[PlainType];
     EXPECT_EQ(h.x, 1.0f);
     EXPECT_EQ(h.y, 2.0f);
     EXPECT_EQ(h.z, 3.0f);
@@ -26,12 +26,12 @@ TEST_F(HumansTest, ANewHumanStandsReadyWithSlotOneInHand) {
     EXPECT_EQ(h.state, HumanAlive);
     EXPECT_EQ(h.slot, 1);
     EXPECT_EQ(h.team, 1);
-    EXPECT_EQ(h.hp, spec.hp);
-    EXPECT_EQ(h.botLevel, spec.botLevel);
+    EXPECT_EQ(h.hp, entry.hp);
+    EXPECT_EQ(h.botLevel, entry.botLevel);
     EXPECT_EQ(h.pathPoint, 17);
     EXPECT_EQ(h.hitDirection, -180);
-    EXPECT_EQ(h.weapon[0], spec.weaponA);
-    EXPECT_EQ(h.weapon[1], spec.weaponB);
+    EXPECT_EQ(h.weapon[0], entry.weaponA);
+    EXPECT_EQ(h.weapon[1], entry.weaponB);
     // Left as they were: the map start clears them.
     EXPECT_EQ(h.armPose, 0.7f);
     EXPECT_EQ(h.legStep, 3);

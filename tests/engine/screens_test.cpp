@@ -525,15 +525,15 @@ TEST_F(ScreensTest, WeaponIconsInTheirOwnViewOnlyInTheFullHud) {
     ASSERT_GE(meshDraws.size(), 2u);
     const Matrix& other = meshDraws[meshDraws.size() - 2];
     const Matrix& inHand = meshDraws.back();
-    const WeaponSpec* spec = world->Tables().weaponSpec;
+    const WeaponSpec* entry = world->Tables().weaponSpec;
     EXPECT_FLOAT_EQ(other.m[3][0], 1.5f);
     EXPECT_FLOAT_EQ(other.m[3][1], -1.3f);
     EXPECT_FLOAT_EQ(other.m[3][2], 2.5f);
     // Turned a quarter about y, so x maps onto -z at the weapon's scale.
-    EXPECT_NEAR(other.m[0][2], -spec[WeaponM92f].scalePercent * 0.005f, 1e-5);
+    EXPECT_NEAR(other.m[0][2], -entry[WeaponM92f].scalePercent * 0.005f, 1e-5);
     EXPECT_FLOAT_EQ(inHand.m[3][0], 1.1f);
     EXPECT_FLOAT_EQ(inHand.m[3][1], -1.2f);
-    EXPECT_NEAR(inHand.m[0][2], -spec[WeaponMp5].scalePercent * 0.01f, 1e-4);
+    EXPECT_NEAR(inHand.m[0][2], -entry[WeaponMp5].scalePercent * 0.01f, 1e-4);
 
     shell.view.hudMode = HudBorder;
     device.SetTransform(TransformProjection, MatrixIdentity());

@@ -41,8 +41,8 @@ TEST(WeaponsCadenceTest, HeldFireShootsAtEachWeaponsIntervalUntilTheMagazineIsEm
     constexpr int Frames = 120;
     for (int w = 0; w < WeaponCount; ++w) {
         OwnHumanWorld t;
-        const WeaponSpec& spec = t.Spec(w);
-        const uint8_t magazine = static_cast<uint8_t>(spec.magazine & 0xFF);
+        const WeaponSpec& entry = t.Spec(w);
+        const uint8_t magazine = static_cast<uint8_t>(entry.magazine & 0xFF);
         t.Give(0, static_cast<int8_t>(w), magazine, 0);
         std::vector<int> shotFrames;
         for (int f = 0; f < Frames; ++f) {
@@ -53,11 +53,11 @@ TEST(WeaponsCadenceTest, HeldFireShootsAtEachWeaponsIntervalUntilTheMagazineIsEm
         int expected = 0;
         if (magazine > 0)
             expected =
-                std::min<int>(magazine, (Frames + spec.fireInterval - 1) / spec.fireInterval);
+                std::min<int>(magazine, (Frames + entry.fireInterval - 1) / entry.fireInterval);
         SCOPED_TRACE(testing::Message() << "weapon " << w);
         ASSERT_EQ(static_cast<int>(shotFrames.size()), expected);
         for (size_t k = 0; k < shotFrames.size(); ++k)
-            EXPECT_EQ(shotFrames[k], static_cast<int>(k) * spec.fireInterval);
+            EXPECT_EQ(shotFrames[k], static_cast<int>(k) * entry.fireInterval);
         if (w == WeaponGrenade) {
             EXPECT_EQ(t.H().weapon[1], WeaponNone) << "the last grenade empties the slot";
         } else {

@@ -519,8 +519,8 @@ TEST(MessageCatalogue, EveryTypeEncodesAndDecodesItsFixture) {
         EXPECT_EQ(CheckMessage(fx.type, fx.bytes.data(), uint16_t(fx.bytes.size())), MsgCheck::Ok);
         EXPECT_TRUE(fx.decode(fx.bytes.data(), uint16_t(fx.bytes.size())));
     }
-    for (const MsgSpec& spec : MsgCatalogue) {
-        EXPECT_TRUE(covered.count(spec.type)) << spec.name << " has no fixture";
+    for (const MsgSpec& entry : MsgCatalogue) {
+        EXPECT_TRUE(covered.count(entry.type)) << entry.name << " has no fixture";
     }
 }
 
@@ -817,12 +817,12 @@ TEST(MessageCatalogue, RandomPayloadsNeverCrashAndDecodersAgreeWithTheCheck) {
     for (int round = 0; round < 20000; ++round) {
         uint8_t type = uint8_t(rng.Next() & 0xFF);
         if (round % 2 == 0) type = MsgCatalogue[rng.Next() % MsgTypeCount].type;
-        const MsgSpec* spec = FindMsgSpec(type);
+        const MsgSpec* entry = FindMsgSpec(type);
         // Half the time the length the type wants, so the field checks run.
         uint16_t length = uint16_t(rng.Next() % (NetMaxPayload + 1));
-        if (spec != nullptr && rng.Next() % 2 == 0) {
-            length = spec->layout == MsgLayout::Records ? uint16_t(44 * (1 + rng.Next() % 12))
-                                                        : spec->minLength;
+        if (entry != nullptr && rng.Next() % 2 == 0) {
+            length = entry->layout == MsgLayout::Records ? uint16_t(44 * (1 + rng.Next() % 12))
+                                                         : entry->minLength;
         }
         // Exactly sized storage, so a read past the payload is caught.
         storage.assign(length, 0);
