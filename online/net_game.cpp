@@ -235,6 +235,19 @@ bool IsEnvIdBanned(const NetGame& g, const EnvId& id) {
     return false;
 }
 
+void AddBannedEnvId(NetGame& g, const EnvId& id) {
+    (void)g, (void)id;
+}
+
+bool StartRecording(NetGame& g) {
+    (void)g;
+    return false;
+}
+
+void StopRecording(NetGame& g) {
+    (void)g;
+}
+
 void ReplayTick(NetGame& g) {
     (void)g;
 }

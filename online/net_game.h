@@ -189,6 +189,11 @@ void StoreHumanState(NetGame& g, int32_t player, const HumanStateMessage& m);
 // nothing, or answers as a game without them would.
 void LoadBanList(NetGame& g);
 bool IsEnvIdBanned(const NetGame& g, const EnvId& id);
+// The console's "idban": adds the id to the environment-id ban list.
+void AddBannedEnvId(NetGame& g, const EnvId& id);
+// The console's "rec": false when the replay file cannot be written.
+bool StartRecording(NetGame& g);
+void StopRecording(NetGame& g);
 void ReplayTick(NetGame& g);
 void RecordPlayerTable(NetGame& g);
 uint16_t ComputeMapToken(const NetGame& g);

@@ -15,6 +15,7 @@
 #include "engine/texture_table.h"
 #include "engine/version_text.h"
 #include "online/message_log_draw.h"
+#include "platform/clipboard.h"
 #include "platform/window.h"
 
 namespace {
@@ -88,7 +89,9 @@ int OnlineGame::InitGame() {
     loadedSounds = StartSound(sound, config, window);
     world.soundLibrary = &sound;
     world.blood = config.blood != 0;
-    // The console's F5-F8 presets are read here once the console exists.
+    LoadCommandPresets(console.presets);
+    console.presets.delay = 0;
+    console.readClipboard = ReadClipboardText;
 
     ShowCursor(false);
     shell.speedRatio = 1.0f;

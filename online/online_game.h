@@ -19,6 +19,7 @@
 #include "engine/shell_state.h"
 #include "engine/system_font_text.h"
 #include "engine/world.h"
+#include "online/console.h"
 #include "online/message_log.h"
 #include "online/net_game.h"
 #include "online/net_transport.h"
@@ -47,6 +48,8 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     // The frame's network game and world.
     void UpdateEffects() override;
     void UpdateNetwork() override;
+    void UpdateCommandLine() override;
+    bool CommandLineOpen() override;
     void ReadLocalControls() override;
     void UpdateWallMarks() override;
     void UpdateHumans() override;
@@ -102,6 +105,8 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     std::unique_ptr<MapStartContext> mapStart;
     NetGame net;
     NetWorldHooks netHooks{net};
+    // The command line and the F5-F8 presets of cmd.txt.
+    Console console{net, debugBotOn};
     // With KESTRANE_LOG_STDOUT=1 every new message log line is also written
     // to standard output (for the whole-program tests); the next ring index
     // to write.

@@ -24,6 +24,14 @@ void OnlineGame::UpdateNetwork() {
     std::fflush(stdout);
 }
 
+void OnlineGame::UpdateCommandLine() {
+    ::UpdateCommandLine(console);
+}
+
+bool OnlineGame::CommandLineOpen() {
+    return log.commandOpen != 0;
+}
+
 void OnlineGame::ReadLocalControls() {
     ::ReadLocalControls(world, shell, config, cursor);
 }
