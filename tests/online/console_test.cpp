@@ -371,3 +371,26 @@ TEST(ConsoleCommands, BotTogglesAndRetryReconnectsOnlyWithoutARunningGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleCommands, MalformedFullLinesStayInsideTheLogAndTheMessages) {
+    const char* const words[] = {"version", "help",  "say",   "tsay",     "auto",     "kick",
+                                 "ban",     "unban", "idban", "retry",    "wish red", "wish blue",
+                                 "envid",   "view",  "rec",   "getdebug", "bot"};
+    const std::string tails[] = {std::string(99, '9'), std::string(99, '\xff'),
+                                 "-" + std::string(98, '1'), std::string(99, '%')};
+    for (NetRole role : {NetRoleServer, NetRoleClient}) {
+        ConsolePeer c(role, "a-name-of-twenty-chr");
+        for (const char* word : words)
+            for (const std::string& tail : tails) {
+                const std::string line = std::string(word) + " " + tail;
+                c.Run(line.c_str());
+                for (int i = 0; i < MessageLogLines; ++i)
+                    EXPECT_LE(std::strlen(c.peer.log.lines[i]), 99u) << line;
+                EXPECT_LE(c.peer.log.commandLength, 99);
+            }
+    }
+}
+
+}  // namespace
