@@ -1,12 +1,13 @@
 // The ban list: reading and writing banlist.txt, adding and matching ids.
 #include "online/ban_list.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
 
-// An id line is eight characters; anything longer is no id, whatever it
-// holds, and is read to its end but not kept.
+// An id line is eight characters (and perhaps a CR); a longer line is no id,
+// whatever it holds, and is read to its end but not kept.
 constexpr int IdTextLength = EnvIdTextSize - 1;
 constexpr int LineKeep = IdTextLength + 2;
 
@@ -24,16 +25,19 @@ class File {
     FILE* file_;
 };
 
-// One line without its LF into `line` (at most LineKeep characters kept);
-// `length` is the full length of the line. False at the end of the file
-// when nothing more was read.
-bool ReadLine(FILE* file, char (&line)[LineKeep], int& length) {
+// One line without its LF: at most LineKeep characters into `line`, their
+// number into `length`, and whether the line had more. False at the end of
+// the file when nothing more was read.
+bool ReadLine(FILE* file, char (&line)[LineKeep], int& length, bool& overlong) {
     length = 0;
+    overlong = false;
     int c = std::fgetc(file);
     if (c == EOF) return false;
     while (c != EOF && c != '\n') {
-        if (length < LineKeep) line[length] = static_cast<char>(c);
-        if (length < LineKeep + 1) ++length;  // enough to tell "too long"
+        if (length < LineKeep)
+            line[length++] = static_cast<char>(c);
+        else
+            overlong = true;
         c = std::fgetc(file);
     }
     return true;
@@ -57,18 +61,19 @@ int LoadBanList(EnvIdBanList& list, const char* path) {
     File file(path, "r");
     if (!file.get()) return 0;
     int skipped = 0;
-    int lineNumber = 0;
+    long long lineNumber = 0;
     char line[LineKeep];
     int length = 0;
-    while (list.count < BanListCapacity && ReadLine(file.get(), line, length)) {
+    bool overlong = false;
+    while (list.count < BanListCapacity && ReadLine(file.get(), line, length, overlong)) {
         ++lineNumber;
         // An empty line ends the list.
         if (length == 0 || (length == 1 && line[0] == '\r')) break;
-        if (ParseBanListLine(line, length, list.entries[list.count])) {
+        if (!overlong && ParseBanListLine(line, length, list.entries[list.count])) {
             ++list.count;
         } else {
-            std::fprintf(stderr, "%s: line %d is not an id and was ignored\n", path, lineNumber);
-            ++skipped;
+            std::fprintf(stderr, "%s: line %lld is not an id and was ignored\n", path, lineNumber);
+            if (skipped < INT_MAX) ++skipped;
         }
     }
     return skipped;
