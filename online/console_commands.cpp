@@ -187,7 +187,7 @@ void ExecuteCommand(Console& c) {
         if (!server) return;
         const int32_t n = PlayerNumber(g, arg);
         if (n < 0) return;
-        AddBannedEnvId(g, g.clients[n].envId);
+        AddBannedEnvId(g.banList, g.clients[n].envId);
         Remove(g, n, "envid-banned");
     } else if (MatchCommand("retry", line, arg)) {
         if (client && g.lastNetState != NetStateRunning) Retry(g);

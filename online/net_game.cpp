@@ -172,7 +172,7 @@ void InitNetworkGame(NetGame& g) {
     g.lastChatter = -1;
     g.bannedIp = 0;
     g.lastKickedIp = 0;
-    if (IsServer(g)) LoadBanList(g);
+    if (IsServer(g)) LoadBanList(g.banList, g.banListFile);
 }
 
 namespace {
@@ -225,20 +225,7 @@ void UpdateNetwork(NetGame& g) {
     if (IsServer(g)) UpdateRoundCountdown(g);
 }
 
-// Not built yet: the ban list, replays, the data-file checks.
-void LoadBanList(NetGame& g) {
-    (void)g;
-}
-
-bool IsEnvIdBanned(const NetGame& g, const EnvId& id) {
-    (void)g, (void)id;
-    return false;
-}
-
-void AddBannedEnvId(NetGame& g, const EnvId& id) {
-    (void)g, (void)id;
-}
-
+// Not built yet: replays.
 bool StartRecording(NetGame& g) {
     (void)g;
     return false;
@@ -254,18 +241,4 @@ void ReplayTick(NetGame& g) {
 
 void RecordPlayerTable(NetGame& g) {
     (void)g;
-}
-
-uint16_t ComputeMapToken(const NetGame& g) {
-    (void)g;
-    return 0;
-}
-
-void FillMeshExtents(const NetGame& g, ModelExtentsMessage& m) {
-    (void)g, (void)m;
-}
-
-double CompareMeshExtents(const NetGame& g, const ModelExtentsMessage& m) {
-    (void)g, (void)m;
-    return 0.0;
 }

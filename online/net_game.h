@@ -22,6 +22,8 @@
 #include "engine/shell_state.h"
 #include "engine/spread_random.h"
 #include "engine/world.h"
+#include "online/ban_list.h"
+#include "online/data_checks.h"
 #include "online/message_log.h"
 #include "online/net_message_codec.h"
 #include "online/net_messages.h"
@@ -117,6 +119,12 @@ struct NetGame {
     uint32_t bannedIp = 0;
     uint32_t lastKickedIp = 0;
     uint16_t serverMapToken = 0;
+    // The server's banned environment ids, read from `banListFile` by
+    // InitNetworkGame and written back at shut-down.
+    EnvIdBanList banList;
+    const char* banListFile = BanListPath;
+    // The sizes of this peer's models, measured once at start-up.
+    MeshExtents meshExtents;
 
     int32_t kickFlag[NetSlotCount] = {};
     ClientSlot clients[PlayerRecordCount];
@@ -187,15 +195,8 @@ void StoreHumanState(NetGame& g, int32_t player, const HumanStateMessage& m);
 
 // Pieces of other parts of the online game that are not built yet; each does
 // nothing, or answers as a game without them would.
-void LoadBanList(NetGame& g);
-bool IsEnvIdBanned(const NetGame& g, const EnvId& id);
-// The console's "idban": adds the id to the environment-id ban list.
-void AddBannedEnvId(NetGame& g, const EnvId& id);
 // The console's "rec": false when the replay file cannot be written.
 bool StartRecording(NetGame& g);
 void StopRecording(NetGame& g);
 void ReplayTick(NetGame& g);
 void RecordPlayerTable(NetGame& g);
-uint16_t ComputeMapToken(const NetGame& g);
-void FillMeshExtents(const NetGame& g, ModelExtentsMessage& m);
-double CompareMeshExtents(const NetGame& g, const ModelExtentsMessage& m);

@@ -48,7 +48,7 @@ void OnJoinRequest(NetGame& g, int s, const JoinRequestMessage& m) {
     EnvId id;
     std::memcpy(id.bytes, m.envId, sizeof id.bytes);
     if (g.bannedIp != 0 && PeerIp(g, s) == g.bannedIp) return Refuse(g, s, "you are not welcome");
-    if (IsEnvIdBanned(g, id)) {
+    if (IsEnvIdBanned(g.banList, id)) {
         std::snprintf(text, sizeof text, "you are not welcome %02X-%02X-%02X", id.bytes[0],
                       id.bytes[1], id.bytes[2]);
         return Refuse(g, s, text);
@@ -266,7 +266,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
         } break;
         case MsgModelExtents: {
             ModelExtentsMessage extents;
-            if (DecodeModelExtents(p, n, extents) && CompareMeshExtents(g, extents) > 2.0) {
+            if (DecodeModelExtents(p, n, extents) &&
+                CompareMeshExtents(g, extents) > MeshExtentsRatioLimit) {
                 c.kickScore += 10.0f;
                 c.kickReason = KickReasonModel;
             }

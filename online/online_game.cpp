@@ -83,8 +83,7 @@ int OnlineGame::InitGame() {
     LoadStartupMeshes(device, meshes);
     missingModels = CountMissingModels(meshes);
     missingTextures = CountMissingTextures(d3d.textures);
-    // The model sizes a client reports to the server are measured here once
-    // the data-file checks exist.
+    ComputeAllMeshExtents(meshes, net.meshExtents);
 
     loadedSounds = StartSound(sound, config, window);
     world.soundLibrary = &sound;
@@ -153,6 +152,7 @@ void OnlineGame::ShutdownGame() {
         ReleaseSystemFont(device, fonts, 0);
     }
     ReleaseDirect3D(d3d);
+    if (shell.netRole == NetRoleServer) SaveBanList(net.banList, net.banListFile);
 }
 
 void OnlineGame::RenderScene() {

@@ -338,6 +338,10 @@ TEST(ConsoleCommands, ServerCommandsChangeTheirState) {
     c.Run("ban 4");
     EXPECT_EQ(c.peer.net->bannedIp, 0u);
     EXPECT_EQ(c.peer.net->kickFlag[4], 1);
+    c.peer.net->clients[1].envId = EnvId{{0x0A, 0x1B, 0xFF}};
+    c.Run("idban 1");
+    EXPECT_TRUE(IsEnvIdBanned(c.peer.net->banList, EnvId{{0x0A, 0x1B, 0xFF}}));
+    EXPECT_EQ(c.peer.net->kickFlag[1], 1);
     c.Run("view 2");
     EXPECT_EQ(c.peer.shell.view.autoView, 0);
     EXPECT_EQ(c.peer.shell.view.viewHuman, 5);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/engine/drawn_screen.h"
@@ -135,6 +137,36 @@ TEST_F(OnlineGameTest, ServerTransportListensAndReplayStartsNone) {
     EXPECT_EQ(replay.transport->maxPlayers, 12);
     EXPECT_EQ(replay.transport->connectionThreadRunning, 0);
     replay.ShutdownGame();
+}
+
+TEST_F(OnlineGameTest, ServerKeepsItsBanListAndEveryPeerMeasuresItsModels) {
+    const auto readBanList = [] {
+        std::ifstream in("banlist.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream("banlist.txt") << "0a-0b-0c\n";
+    EnvId added;
+    added.bytes[0] = 0xEE;
+    for (NetRole role : {NetRoleServer, NetRoleClient}) {
+        shell = ShellState{};
+        shell.netRole = role;
+        OnlineGame game(shell, config, random);
+        game.d3d.backend = NullGraphicsBackend();
+        std::snprintf(game.network.portText, sizeof game.network.portText, "0");
+        std::snprintf(game.network.serverAddressText, sizeof game.network.serverAddressText,
+                      "127.0.0.1");
+        ASSERT_EQ(game.InitGame(), 1);
+        // Only a server reads the list.
+        EXPECT_EQ(game.net.banList.count, role == NetRoleServer ? 1 : 0);
+        for (MeshSlot slot = 0; slot < MeshSlotCount; ++slot) {
+            const float* e = game.net.meshExtents.extent[slot];
+            EXPECT_EQ(e[0] + e[1] + e[2] > 0.0f, game.meshes.mesh[slot] != nullptr) << slot;
+        }
+        AddBannedEnvId(game.net.banList, added);
+        game.ShutdownGame();
+        // The server writes it back; a client leaves the file alone.
+        EXPECT_EQ(readBanList(), "0A-0B-0C\nEE-00-00\n");
+    }
 }
 
 TEST_F(OnlineGameTest, MissingSoundLibraryEndsStartUpBeforeTheDevice) {
