@@ -8,35 +8,7 @@ set -euo pipefail
 
 run_dir=$1
 title='^Kestrane online test$'
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
-
-cp -r "$run_dir"/. "$work"/
-cd "$work"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
-
-# Windowed: byte 19 of config.dat is fullScreen.
-printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
-
-# Waits up to $2 tenths of a second for process $1 to end; sets $status.
-wait_end() {
-  local n
-  for n in $(seq "$2"); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      set +e; wait "$1"; status=$?; set -e
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
 
 for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=9"; do
   echo "== $preset"
