@@ -378,3 +378,14 @@ void DrawBullets(const World& world, int ownHuman, GfxDevice& device, const Mesh
                  BulletMesh);
     }
 }
+
+int32_t AddShotBullet(World& world, float x, float y, float z, float yaw, float pitch, int8_t speed,
+                      uint8_t life, uint8_t damage, int8_t penetration, int8_t team,
+                      int32_t shooter, uint32_t shotId) {
+    const int32_t slot =
+        AddBullet(world, x, y, z, yaw, pitch, speed, life, damage, penetration, team);
+    if (slot == -1) return -1;
+    world.bullets[slot].shooter = shooter;
+    world.bullets[slot].shotId = shotId;
+    return slot;
+}

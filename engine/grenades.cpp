@@ -302,3 +302,13 @@ void DrawGrenades(const World& world, GfxDevice& device, const MeshTable& meshes
                          w.texture, w.mesh);
     }
 }
+
+int32_t AddThrownGrenade(World& world, float x, float y, float z, float yaw, float pitch,
+                         float speed, uint8_t fuse, uint8_t active, int32_t thrower,
+                         uint32_t grenadeId) {
+    const int32_t slot = AddGrenade(world, x, y, z, yaw, pitch, speed, fuse, active);
+    if (slot == -1) return -1;
+    world.grenades[slot].thrower = thrower;
+    world.grenades[slot].grenadeId = grenadeId;
+    return slot;
+}

@@ -26,6 +26,11 @@ struct Grenade {
 // grenadeId into the slot it gets.
 int32_t AddGrenade(World& world, float x, float y, float z, float yaw, float pitch, float speed,
                    uint8_t fuse, uint8_t active);
+// A relayed throw: AddGrenade, then the thrower and the throw's id into the
+// slot. The slot, or -1 when the table is full.
+int32_t AddThrownGrenade(World& world, float x, float y, float z, float yaw, float pitch,
+                         float speed, uint8_t fuse, uint8_t active, int32_t thrower,
+                         uint32_t grenadeId);
 void UpdateGrenades(World& world, const ShellState& shell);
 void ExplodeGrenade(World& world, const ShellState& shell, int32_t slot);
 void DrawGrenades(const World& world, GfxDevice& device, const MeshTable& meshes,

@@ -45,20 +45,16 @@ void LoopbackWorldHooks::SendWeaponDrop(float x, float y, float z, float yaw, in
                                         uint8_t loaded, uint8_t reserve, float direction,
                                         float horizontalSpeed, float verticalSpeed,
                                         uint32_t itemId) {
-    const int32_t slot = AddWorldWeapon(world_, Position(x), Position(y), Position(z), Angle(yaw),
-                                        weapon, loaded, reserve, Angle(direction),
-                                        DropSpeed(horizontalSpeed), DropSpeed(verticalSpeed));
-    if (slot != -1) world_.worldWeapons[slot].itemId = static_cast<int32_t>(itemId);
+    AddDroppedWeapon(world_, Position(x), Position(y), Position(z), Angle(yaw), weapon, loaded,
+                     reserve, Angle(direction), DropSpeed(horizontalSpeed),
+                     DropSpeed(verticalSpeed), itemId);
 }
 
 void LoopbackWorldHooks::SendBulletShot(float x, float y, float z, float yaw, float pitch,
                                         int8_t speed, int8_t penetration, int8_t team, uint8_t life,
                                         uint8_t damage, int32_t shooter, uint32_t shotId) {
-    const int32_t slot =
-        AddBullet(world_, x, y, z, yaw, pitch, speed, life, damage, penetration, team);
-    if (slot == -1) return;
-    world_.bullets[slot].shooter = shooter;
-    world_.bullets[slot].shotId = shotId;
+    AddShotBullet(world_, x, y, z, yaw, pitch, speed, life, damage, penetration, team, shooter,
+                  shotId);
 }
 
 void LoopbackWorldHooks::SendShotgunShot(float x, float y, float z, float yaw, float pitch,
@@ -69,10 +65,7 @@ void LoopbackWorldHooks::SendShotgunShot(float x, float y, float z, float yaw, f
 void LoopbackWorldHooks::SendGrenadeThrow(float x, float y, float z, float yaw, float pitch,
                                           float speed, uint8_t fuse, uint8_t active,
                                           int32_t thrower, uint32_t grenadeId) {
-    const int32_t slot = AddGrenade(world_, x, y, z, yaw, pitch, speed, fuse, active);
-    if (slot == -1) return;
-    world_.grenades[slot].thrower = thrower;
-    world_.grenades[slot].grenadeId = grenadeId;
+    AddThrownGrenade(world_, x, y, z, yaw, pitch, speed, fuse, active, thrower, grenadeId);
 }
 
 void LoopbackWorldHooks::BroadcastWeaponPickup(int32_t human, int32_t itemId) {

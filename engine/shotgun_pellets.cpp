@@ -59,11 +59,10 @@ void FireShotgunPellets(World& world, SpreadRandomState& spread, const ShotgunSh
             static_cast<float>(shot.yaw + std::cos(static_cast<double>(angle)) * radius);
         const float pitch =
             static_cast<float>(shot.pitch + std::sin(static_cast<double>(angle)) * radius);
-        const int32_t slot = AddBullet(world, shot.x, shot.y, shot.z, yaw, pitch, speed, PelletLife,
-                                       damage, penetration, team);
+        // The id is drawn whether or not the table has room, so every peer
+        // keeps the same sequence.
         const uint32_t shotId = DrawPelletId(spread);
-        if (slot == -1) continue;
-        world.bullets[slot].shotId = shotId;
-        world.bullets[slot].shooter = shot.shooter;
+        AddShotBullet(world, shot.x, shot.y, shot.z, yaw, pitch, speed, PelletLife, damage,
+                      penetration, team, shot.shooter, shotId);
     }
 }

@@ -194,3 +194,12 @@ void DrawArticles(const World& world, GfxDevice& device, const MeshTable& meshes
                          ArticleScale, entry->texture, entry->mesh);
     }
 }
+
+int32_t AddDroppedWeapon(World& world, float x, float y, float z, float yaw, int8_t weapon,
+                         uint8_t loaded, uint8_t reserve, float direction, float horizontalSpeed,
+                         float verticalSpeed, uint32_t itemId) {
+    const int32_t slot = AddWorldWeapon(world, x, y, z, yaw, weapon, loaded, reserve, direction,
+                                        horizontalSpeed, verticalSpeed);
+    if (slot != -1) world.worldWeapons[slot].itemId = static_cast<int32_t>(itemId);
+    return slot;
+}

@@ -51,6 +51,11 @@ int32_t AddWorldWeapon(World& world, float x, float y, float z, float yaw, int8_
 // block; on the server, a living human with an empty hand who stands at a
 // weapon picks it up (told to the clients through the hooks). A weapon id
 // outside the weapon table is never picked up nor drawn.
+// A relayed drop: AddWorldWeapon with the id the drop message carries in
+// place of the slot number. The slot, or -1 when every slot is in use.
+int32_t AddDroppedWeapon(World& world, float x, float y, float z, float yaw, int8_t weapon,
+                         uint8_t loaded, uint8_t reserve, float direction, float horizontalSpeed,
+                         float verticalSpeed, uint32_t itemId);
 void UpdateWorldWeapons(World& world, const ShellState& shell);
 void DrawWorldWeapons(const World& world, GfxDevice& device, const MeshTable& meshes,
                       const TextureTable& textures);

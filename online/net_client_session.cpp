@@ -165,11 +165,8 @@ void OnHumanDeath(NetGame& g, const HumanDeathMessage& m) {
 void OnGrenadeThrow(NetGame& g, const GrenadeThrowMessage& m) {
     Human* thrower = HumanAt(g, m.thrower);
     if (thrower && m.thrower != OwnHuman(g)) thrower->armPose = ArmPoseThrow;
-    const int32_t slot =
-        AddGrenade(g.world, m.x, m.y, m.z, m.yaw, m.pitch, m.speed, m.fuse, m.active);
-    if (slot == -1) return;
-    g.world.grenades[slot].thrower = m.thrower;
-    g.world.grenades[slot].grenadeId = m.grenadeId;
+    AddThrownGrenade(g.world, m.x, m.y, m.z, m.yaw, m.pitch, m.speed, m.fuse, m.active, m.thrower,
+                     m.grenadeId);
 }
 
 void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n) {
@@ -222,10 +219,8 @@ void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n)
         case MsgWeaponDrop: {
             WeaponDropMessage m;
             if (!DecodeWeaponDrop(p, n, m)) break;
-            const int32_t slot = AddWorldWeapon(g.world, m.x, m.y, m.z, m.yaw,
-                                                static_cast<int8_t>(m.weapon), m.loaded, m.reserve,
-                                                m.direction, m.horizontalSpeed, m.verticalSpeed);
-            if (slot != -1) g.world.worldWeapons[slot].itemId = static_cast<int32_t>(m.itemId);
+            AddDroppedWeapon(g.world, m.x, m.y, m.z, m.yaw, static_cast<int8_t>(m.weapon), m.loaded,
+                             m.reserve, m.direction, m.horizontalSpeed, m.verticalSpeed, m.itemId);
         } break;
         case MsgWeaponPickup: {
             WeaponPickupMessage m;
@@ -236,12 +231,9 @@ void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n)
             if (!DecodeBulletShot(p, n, m)) break;
             if (m.shooter != own && HumanAt(g, m.shooter))
                 SpawnFireEffects(g.world, g.shell, m.shooter);
-            const int32_t slot = AddBullet(
-                g.world, m.x, m.y, m.z, m.yaw, m.pitch, static_cast<int8_t>(m.speed), m.life,
-                m.damage, static_cast<int8_t>(m.penetration), static_cast<int8_t>(m.team));
-            if (slot == -1) break;
-            g.world.bullets[slot].shooter = m.shooter;
-            g.world.bullets[slot].shotId = m.shotId;
+            AddShotBullet(g.world, m.x, m.y, m.z, m.yaw, m.pitch, static_cast<int8_t>(m.speed),
+                          m.life, m.damage, static_cast<int8_t>(m.penetration),
+                          static_cast<int8_t>(m.team), m.shooter, m.shotId);
         } break;
         case MsgShotgunShot: {
             ShotgunShotMessage m;

@@ -185,11 +185,9 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             WeaponDropMessage drop;
             if (!DecodeWeaponDrop(p, n, drop)) break;
             Relay(g, m, -1);
-            const int32_t slot =
-                AddWorldWeapon(g.world, drop.x, drop.y, drop.z, drop.yaw,
-                               static_cast<int8_t>(drop.weapon), drop.loaded, drop.reserve,
-                               drop.direction, drop.horizontalSpeed, drop.verticalSpeed);
-            if (slot != -1) g.world.worldWeapons[slot].itemId = static_cast<int32_t>(drop.itemId);
+            AddDroppedWeapon(g.world, drop.x, drop.y, drop.z, drop.yaw,
+                             static_cast<int8_t>(drop.weapon), drop.loaded, drop.reserve,
+                             drop.direction, drop.horizontalSpeed, drop.verticalSpeed, drop.itemId);
         } break;
         case MsgBulletShot: {
             BulletShotMessage shot;
@@ -201,13 +199,10 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             }
             Relay(g, m, -1);
             SpawnFireEffects(g.world, g.shell, h);
-            const int32_t slot =
-                AddBullet(g.world, shot.x, shot.y, shot.z, shot.yaw, shot.pitch,
+            AddShotBullet(g.world, shot.x, shot.y, shot.z, shot.yaw, shot.pitch,
                           static_cast<int8_t>(shot.speed), shot.life, shot.damage,
-                          static_cast<int8_t>(shot.penetration), static_cast<int8_t>(shot.team));
-            if (slot == -1) break;
-            g.world.bullets[slot].shooter = h;
-            g.world.bullets[slot].shotId = shot.shotId;
+                          static_cast<int8_t>(shot.penetration), static_cast<int8_t>(shot.team), h,
+                          shot.shotId);
         } break;
         case MsgShotgunShot: {
             ShotgunShotMessage shot;
@@ -232,11 +227,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
                 break;
             }
             Relay(g, m, -1);
-            const int32_t slot =
-                AddGrenade(g.world, t.x, t.y, t.z, t.yaw, t.pitch, t.speed, t.fuse, t.active);
-            if (slot == -1) break;
-            g.world.grenades[slot].thrower = h;
-            g.world.grenades[slot].grenadeId = t.grenadeId;
+            AddThrownGrenade(g.world, t.x, t.y, t.z, t.yaw, t.pitch, t.speed, t.fuse, t.active, h,
+                             t.grenadeId);
         } break;
         case MsgMapToken: {
             MapTokenMessage token;
