@@ -1,9 +1,9 @@
 // The offline program's entry point: settings, window, game, main loop and
 // shut-down, in that order.
 #include "data/config_data.h"
-#include "engine/load_config.h"
-#include "engine/local_controls.h"
-#include "engine/shell_platform.h"
+#include "engine/shell/load_config.h"
+#include "engine/shell/shell_platform.h"
+#include "engine/world/local_controls.h"
 #include "offline/offline_frame.h"
 #include "offline/offline_game.h"
 #include "platform/window.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/block_data.h"
-#include "engine/file_prefix.h"
-#include "engine/local_controls.h"
-#include "engine/message_box_format.h"
+#include "engine/map/block_data.h"
 #include "engine/shell_state.h"
+#include "engine/util/file_prefix.h"
+#include "engine/util/message_box_format.h"
 #include "engine/world.h"
-#include "engine/world_items.h"
+#include "engine/world/local_controls.h"
+#include "engine/world/world_items.h"
 
 namespace {
 

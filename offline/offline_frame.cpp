@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "data/mission_table.h"
-#include "engine/frame_pacer.h"
-#include "engine/shell.h"
+#include "engine/shell/frame_pacer.h"
+#include "engine/shell/shell.h"
 #include "engine/world.h"
 
 const OpeningCredit OpeningCredits[OpeningCreditCount] = {

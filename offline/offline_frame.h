@@ -10,9 +10,9 @@
 
 #include "data/config_data.h"
 #include "engine/frame_hooks.h"
-#include "engine/game_random.h"
-#include "engine/shell_platform.h"
+#include "engine/shell/shell_platform.h"
 #include "engine/shell_state.h"
+#include "engine/util/game_random.h"
 #include "offline/offline_state.h"
 
 struct World;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/camera.h"
-#include "engine/message_box_format.h"
-#include "engine/screen_draw.h"
-#include "engine/screens.h"
-#include "engine/sound.h"
-#include "engine/texture_table.h"
+#include "engine/assets/sound.h"
+#include "engine/assets/texture_table.h"
+#include "engine/render/screen_draw.h"
+#include "engine/render/screens.h"
+#include "engine/util/message_box_format.h"
+#include "engine/world/camera.h"
 #include "platform/window.h"
 
 namespace {

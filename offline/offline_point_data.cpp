@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/article_table.h"
-#include "engine/file_prefix.h"
-#include "engine/message_box_format.h"
 #include "engine/shell_state.h"
+#include "engine/util/file_prefix.h"
+#include "engine/util/message_box_format.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/point_data.h"
+#include "engine/map/point_data.h"
 
 constexpr int MaxOfflinePoints = 200;
 static_assert(MaxOfflinePoints <= PointTableCapacity);

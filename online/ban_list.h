@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/env_id.h"
+#include "engine/util/env_id.h"
 
 constexpr int BanListCapacity = 10;
 constexpr const char* BanListPath = "./banlist.txt";

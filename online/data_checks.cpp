@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/block_data.h"
-#include "engine/file_checksum.h"
+#include "engine/map/block_data.h"
+#include "engine/util/file_checksum.h"
 #include "online/net_game.h"
 
 static_assert(sizeof(MeshExtents::extent) == sizeof(ModelExtentsMessage::extents));

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "data/map_table.h"
-#include "engine/mesh_table.h"
+#include "engine/assets/mesh_table.h"
 #include "online/net_limits.h"
 
 struct NetGame;

@@ -1,7 +1,7 @@
 // The relay of the humans' states: a client reports its own human every sixth
 // frame, and every peer glides the humans it does not move toward their last
 // reported state.
-#include "engine/humans.h"
+#include "engine/world/humans.h"
 #include "online/net_game.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <csignal>
 
 #include "data/config_data.h"
-#include "engine/load_config.h"
-#include "engine/shell.h"
-#include "engine/shell_platform.h"
+#include "engine/shell/load_config.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_platform.h"
 #include "online/network_dialog_preset.h"
 #include "online/network_settings.h"
 #include "online/online_game.h"

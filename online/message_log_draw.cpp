@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/screen_draw.h"
+#include "engine/render/screen_draw.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // screens reach it through MessageLogScreen, their ScreenLog.
 #pragma once
 
-#include "engine/screens.h"
-#include "engine/texture_table.h"
+#include "engine/assets/texture_table.h"
+#include "engine/render/screens.h"
 #include "online/message_log.h"
 #include "platform/gfx_device.h"
 

@@ -5,16 +5,16 @@
 #include <cstdio>
 
 #include "data/sound_table.h"
-#include "engine/bullets.h"
-#include "engine/degrees.h"
-#include "engine/effects.h"
-#include "engine/fire_effects.h"
-#include "engine/grenades.h"
-#include "engine/humans.h"
-#include "engine/shotgun_pellets.h"
-#include "engine/wall_marks.h"
-#include "engine/world_items.h"
-#include "engine/world_sound.h"
+#include "engine/util/degrees.h"
+#include "engine/world/bullets.h"
+#include "engine/world/effects.h"
+#include "engine/world/fire_effects.h"
+#include "engine/world/grenades.h"
+#include "engine/world/humans.h"
+#include "engine/world/shotgun_pellets.h"
+#include "engine/world/wall_marks.h"
+#include "engine/world/world_items.h"
+#include "engine/world/world_sound.h"
 #include "online/net_game.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/humans.h"
-#include "engine/score_file.h"
-#include "engine/shell.h"
-#include "engine/version_text.h"
+#include "engine/shell/score_file.h"
+#include "engine/shell/shell.h"
+#include "engine/util/version_text.h"
+#include "engine/world/humans.h"
 #include "platform/clock.h"
 
 const char* KickReasonWord(int32_t reason) {

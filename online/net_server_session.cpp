@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/bullets.h"
-#include "engine/fire_effects.h"
-#include "engine/grenades.h"
-#include "engine/humans.h"
-#include "engine/shotgun_pellets.h"
-#include "engine/version_text.h"
-#include "engine/world_items.h"
+#include "engine/util/version_text.h"
+#include "engine/world/bullets.h"
+#include "engine/world/fire_effects.h"
+#include "engine/world/grenades.h"
+#include "engine/world/humans.h"
+#include "engine/world/shotgun_pellets.h"
+#include "engine/world/world_items.h"
 #include "online/net_game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/version_text.h"
+#include "engine/util/version_text.h"
 
 namespace {
 

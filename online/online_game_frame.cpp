@@ -2,14 +2,14 @@
 // game, the world update and the server's map list and rounds.
 #include <cstdio>
 
-#include "engine/bullets.h"
-#include "engine/camera.h"
-#include "engine/effects.h"
-#include "engine/grenades.h"
-#include "engine/human_update.h"
-#include "engine/humans.h"
-#include "engine/wall_marks.h"
-#include "engine/world_items.h"
+#include "engine/world/bullets.h"
+#include "engine/world/camera.h"
+#include "engine/world/effects.h"
+#include "engine/world/grenades.h"
+#include "engine/world/human_update.h"
+#include "engine/world/humans.h"
+#include "engine/world/wall_marks.h"
+#include "engine/world/world_items.h"
 #include "online/online_game.h"
 
 void OnlineGame::UpdateEffects() {

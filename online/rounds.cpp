@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/humans.h"
+#include "engine/world/humans.h"
 #include "online/net_game.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // a given seed, and a small uniform random helper on the game's generator.
 #pragma once
 
-#include "engine/block_data.h"
-#include "engine/game_random.h"
+#include "engine/map/block_data.h"
+#include "engine/util/game_random.h"
 #include "tools/sample_data/map_kit.h"
 #include "tools/sample_data/map_points.h"
 

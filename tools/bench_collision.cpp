@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/block_collision.h"
-#include "engine/vector_math.h"
+#include "engine/map/block_collision.h"
+#include "engine/util/vector_math.h"
 #include "tools/bench_arena.h"
 
 namespace {

@@ -16,15 +16,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/block_collision.h"
-#include "engine/bullets.h"
-#include "engine/grenades.h"
-#include "engine/human_update.h"
-#include "engine/human_weapons.h"
-#include "engine/humans.h"
-#include "engine/loopback_hooks.h"
+#include "engine/map/block_collision.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/bullets.h"
+#include "engine/world/grenades.h"
+#include "engine/world/human_update.h"
+#include "engine/world/human_weapons.h"
+#include "engine/world/humans.h"
+#include "engine/world/loopback_hooks.h"
 #include "tools/bench_arena.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/block_data.h"
+#include "engine/map/block_data.h"
 
 struct Box {
     float x0, y0, z0, x1, y1, z1;  // world units

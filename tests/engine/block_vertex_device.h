@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "recording_device.h"
+#include "tests/engine/recording_device.h"
 
 struct BlockQuadDraw {
     std::vector<BlockVertex> vertices;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/screens.h"
+#include "engine/render/screens.h"
 #include "tests/engine/recording_device.h"
 
 struct DrawnItem {

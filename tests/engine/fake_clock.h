@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/shell_platform.h"
+#include "engine/shell/shell_platform.h"
 
 struct FakeClock : FrameClock {
     uint32_t now = 0;

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/bullets.h"
-#include "engine/grenades.h"
-#include "engine/loopback_hooks.h"
+#include "engine/world/bullets.h"
+#include "engine/world/grenades.h"
+#include "engine/world/loopback_hooks.h"
 #include "platform/sound_library.h"
-#include "recording_device.h"
-#include "world_fixture.h"
+#include "tests/engine/recording_device.h"
+#include "tests/engine/world_fixture.h"
 
 struct SentBulletShot {
     float x, y, z, yaw, pitch;

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "block_fixtures.h"
 #include "data/config_data.h"
-#include "engine/human_update.h"
-#include "engine/humans.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/human_update.h"
+#include "engine/world/humans.h"
+#include "tests/engine/block_fixtures.h"
 
 struct RecordingWorldHooks : WorldHooks {
     std::vector<int32_t> fallDamage;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/humans.h"
-#include "engine/local_controls.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/humans.h"
+#include "engine/world/local_controls.h"
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/humans.h"
-#include "engine/local_controls.h"
+#include "engine/world/humans.h"
+#include "engine/world/local_controls.h"
 #include "online/net_game.h"
 #include "online/net_world_hooks.h"
 #include "tests/engine/block_fixtures.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_random.h"
-#include "engine/shell.h"
+#include "engine/shell/shell.h"
+#include "engine/util/game_random.h"
 #include "online/net_message_codec.h"
 #include "online/net_messages.h"
 

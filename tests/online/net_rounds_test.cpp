@@ -3,7 +3,7 @@
 // incoming queue, and what a peer sends waits in its outgoing queue.
 #include <cmath>
 
-#include "engine/bullets.h"
+#include "engine/world/bullets.h"
 #include "tests/online/net_game_fixture.h"
 
 namespace netgame {

@@ -3,7 +3,7 @@
 // with the round's end, and the human state relay.
 #include <cmath>
 
-#include "engine/bullets.h"
+#include "engine/world/bullets.h"
 #include "tests/online/net_game_fixture.h"
 
 namespace netgame {

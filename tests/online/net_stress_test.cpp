@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/game_random.h"
+#include "engine/util/game_random.h"
 #include "net_test_support.h"
 #include "online/net_messages.h"
 #include "online/net_transport.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/block_data.h"
+#include "engine/map/block_data.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/map_kit.h"
 

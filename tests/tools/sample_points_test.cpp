@@ -13,11 +13,11 @@
 #include <string>
 
 #include "data/map_table.h"
-#include "engine/block_collision.h"
-#include "engine/local_controls.h"
-#include "engine/map_start.h"
+#include "engine/map/block_collision.h"
+#include "engine/shell/map_start.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/local_controls.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/map_points.h"

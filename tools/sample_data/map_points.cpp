@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "data/game_tables.h"
-#include "engine/block_collision.h"
-#include "engine/point_data.h"
+#include "engine/map/block_collision.h"
+#include "engine/map/point_data.h"
 #include "tools/sample_data/synth.h"
 
 namespace {

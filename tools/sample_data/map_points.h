@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/block_data.h"
+#include "engine/map/block_data.h"
 #include "tools/sample_data/map_kit.h"
 #include "tools/sample_data/pd1_writer.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "data/mission_table.h"
-#include "engine/point_data.h"
+#include "engine/map/point_data.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/image_writer.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/config_data.h"
-#include "engine/load_config.h"
-#include "engine/shell.h"
-#include "engine/shell_platform.h"
+#include "engine/shell/load_config.h"
+#include "engine/shell/shell.h"
+#include "engine/shell/shell_platform.h"
 #include "platform/window.h"
 #include "tools/sandbox/sandbox_game.h"
 

@@ -15,16 +15,16 @@
 #include <string>
 
 #include "data/config_data.h"
-#include "engine/floating_text.h"
+#include "engine/assets/mesh_table.h"
 #include "engine/frame_hooks.h"
-#include "engine/local_controls.h"
-#include "engine/loopback_hooks.h"
-#include "engine/map_start.h"
-#include "engine/mesh_table.h"
 #include "engine/player_records.h"
-#include "engine/render_scene.h"
+#include "engine/render/floating_text.h"
+#include "engine/render/render_scene.h"
+#include "engine/shell/map_start.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/local_controls.h"
+#include "engine/world/loopback_hooks.h"
 
 struct SandboxOptions {
     std::string mapDirectory = "./data/map1/";

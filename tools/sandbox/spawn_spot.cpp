@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/block_collision.h"
+#include "engine/map/block_collision.h"
 
 bool FindTargetSpot(const BlockMap& map, const Vector3& from, float distance, float& yaw,
                     Vector3& spot) {

@@ -1,7 +1,7 @@
 // Where the sandbox puts a target for the own human to shoot at.
 #pragma once
 
-#include "engine/block_data.h"
+#include "engine/map/block_data.h"
 
 // Where a target stands `distance` ahead of `from` (a point 1.0 above the
 // floor the own human stands on): the first heading, from yaw 0 in eighths of

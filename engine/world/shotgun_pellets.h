@@ -1,0 +1,26 @@
+// The shotgun's six pellets, computed alike on every peer from the seed that
+// the shot carries, so that their spread and their shot ids agree everywhere.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/util/spread_random.h"
+
+struct World;
+
+// What a shotgun shot carries: the start point, the aimed direction with the
+// shooter's spread, the pellet seed (0 to 32767 from a well-behaved peer) and
+// the shooter's human.
+struct ShotgunShot {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float yaw = 0.0f, pitch = 0.0f;
+    uint32_t seed = 0;
+    int32_t shooter = 0;
+};
+
+// Seeds `spread` with the shot's seed and adds the six pellets (life 40),
+// spiralling outward around the aimed direction, each with its shot id and
+// the shooter. Every draw of the generator happens even when the bullet table
+// is full, so a peer with fewer free slots still agrees on the pellets it
+// adds. A shooter outside the human table adds no pellet.
+void FireShotgunPellets(World& world, SpreadRandomState& spread, const ShotgunShot& shot);
