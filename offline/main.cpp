@@ -4,8 +4,8 @@
 #include "engine/shell/load_config.h"
 #include "engine/shell/shell_platform.h"
 #include "engine/world/local_controls.h"
-#include "offline/offline_frame.h"
-#include "offline/offline_game.h"
+#include "offline/shell/offline_frame.h"
+#include "offline/shell/offline_game.h"
 #include "platform/window.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The offline mission start.
-#include "offline/mission_start.h"
+#include "offline/mission/mission_start.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the offline program, and its plain screens.
-#include "offline/offline_game.h"
+#include "offline/shell/offline_game.h"
 
 #include <cstdio>
 #include <ctime>

@@ -2,7 +2,7 @@
 // its end, the mission list's hover, arrows, scroll thumb and clicks, the
 // briefing, the game's fade and result, Escape in every state, the frame
 // settings and the background rule of the main loop.
-#include "offline/offline_frame.h"
+#include "offline/shell/offline_frame.h"
 
 #include <gtest/gtest.h>
 

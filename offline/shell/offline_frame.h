@@ -13,7 +13,7 @@
 #include "engine/shell/shell_platform.h"
 #include "engine/shell_state.h"
 #include "engine/util/game_random.h"
-#include "offline/offline_state.h"
+#include "offline/shell/offline_state.h"
 
 struct World;
 

@@ -3,7 +3,7 @@
 // slot, weapons fixed and random, articles of the offline rows; the points
 // that name something outside the tables are skipped; the boxes of missing
 // files.
-#include "offline/mission_start.h"
+#include "offline/mission/mission_start.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "data/mission_table.h"
 #include "engine/assets/texture_table.h"
 #include "engine/shell/map_start.h"
-#include "offline/offline_frame.h"
-#include "offline/offline_point_data.h"
-#include "offline/offline_state.h"
+#include "offline/mission/offline_point_data.h"
+#include "offline/shell/offline_frame.h"
+#include "offline/shell/offline_state.h"
 #include "platform/gfx_device.h"
 
 struct World;

@@ -1,5 +1,5 @@
 // Reading the offline point data.
-#include "offline/offline_point_data.h"
+#include "offline/mission/offline_point_data.h"
 
 #include <vector>
 

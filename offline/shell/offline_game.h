@@ -24,9 +24,9 @@
 #include "engine/util/game_random.h"
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
-#include "offline/mission_start.h"
-#include "offline/offline_frame.h"
-#include "offline/offline_state.h"
+#include "offline/mission/mission_start.h"
+#include "offline/shell/offline_frame.h"
+#include "offline/shell/offline_state.h"
 #include "platform/sound_library.h"
 
 // The main window's title.

@@ -1,7 +1,7 @@
 // The offline point-data reader: the larger table, sign-extended fields, the
 // references of every offline kind, the event-chain heads, the message file's
 // name, and what the mission start may place from hostile files.
-#include "offline/offline_point_data.h"
+#include "offline/mission/offline_point_data.h"
 
 #include <gtest/gtest.h>
 

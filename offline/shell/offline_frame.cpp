@@ -1,5 +1,5 @@
 // The offline frame loop and its states.
-#include "offline/offline_frame.h"
+#include "offline/shell/offline_frame.h"
 
 #include <cstring>
 #include <utility>
