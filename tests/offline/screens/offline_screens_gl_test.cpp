@@ -201,7 +201,7 @@ TEST_F(OfflineScreensGlTest, GameWithTheOfflineHudMessageAndHitFlash) {
     // "  HP " and the bar in the health colour of 60.
     EXPECT_GT(CountNear(59, 435, 113, 459, 0xFFCBFF00u), 15);
     EXPECT_GT(CountNear(132, 435, 258, 459, 0xFFCBFF00u, 40), 10);  // thin bars
-    EXPECT_GT(CountNear(23, 385, 167, 409, 0xFFFFFFFFu), 40);  // the rounds
+    EXPECT_GT(CountNear(23, 385, 167, 409, 0xFFFFFFFFu), 40);       // the rounds
     // The processing speed in magenta at the top right.
     int magenta = 0;
     for (int y = 5; y < 23; ++y)
