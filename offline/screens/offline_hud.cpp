@@ -91,7 +91,7 @@ void DrawOfflineHud(GfxDevice& d, OfflineScreenContext& c) {
     const char* message = c.hooks.MissionMessage(messageFrames);
     DrawMissionMessageLine(d, c.fonts, message, messageFrames);
     if (w && HitFlashPending(*w)) {
-        DrawHitFlash(d, *w);
+        DrawHitFlash(d, *w, s.shell);
         w->hitDirection = HitDirectionNone;
     }
 }
