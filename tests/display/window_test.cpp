@@ -12,9 +12,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            GTEST_SKIP() << "no display";
-        if (!InitVideo()) GTEST_SKIP() << "no video";
+        // ctest gives every test an X server of its own.
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "no display";
+        ASSERT_TRUE(InitVideo()) << "no video";
     }
     void TearDown() override { DestroyMainWindow(); }
 
@@ -64,9 +64,8 @@ TEST_F(MainWindowTest, FullScreenLetterboxesAndMapsTheCursorBack) {
             SDL_GetWindowSize(Window(), &w, &h);
         }
     }
-    if (w != desktop.w || h != desktop.h)
-        GTEST_SKIP() << "the display gave no full screen: " << w << "x" << h << " on " << desktop.w
-                     << "x" << desktop.h;
+    ASSERT_TRUE(w == desktop.w && h == desktop.h) << "the display gave no full screen: " << w << "x"
+                                                  << h << " on " << desktop.w << "x" << desktop.h;
     const ScreenRect r = LetterboxRect(w, h);
     const ScreenRect picture = MainWindowPictureRect();
     EXPECT_EQ(picture.x, r.x);
