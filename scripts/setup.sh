@@ -12,7 +12,7 @@ KESTRANE_CLANG_FORMAT_VERSION=14
 KESTRANE_PACKAGES=(
   g++ cmake ninja-build pkg-config libgtest-dev "clang-format-$KESTRANE_CLANG_FORMAT_VERSION"
   libsdl2-dev libepoxy-dev libstb-dev libsdl2-ttf-dev fonts-vlgothic
-  libsdl2-mixer-dev libimgui-dev fonts-nanum libgl1-mesa-dri
+  libsdl2-mixer-dev libimgui-dev libx11-dev fonts-nanum libgl1-mesa-dri
   xvfb xauth xfonts-base xdotool imagemagick
 )
 

@@ -67,13 +67,36 @@ constexpr int NameTagTextSize = 40;
 bool NameTagText(const World& world, const PlayerTable& players, int tagged, bool replay,
                  char* text);
 
-// The hit flash shows while a hit is pending on a living human. A fatal hit
-// keeps its direction for the dying animation.
+// A hit is pending on a living human. A fatal hit keeps its direction for the
+// dying animation.
 bool HitFlashPending(const Human& human);
-// Once per frame, drawn or not, while the game screen is up: the viewed
-// human's pending hit counts as shown. Kept out of the drawing so that the
-// world does not depend on whether or how often a window draws.
-void ResetHitFlash(World& world, const ShellState& shell);
+// The flash of the viewed human `viewed` shows: a hit is pending, or a hit of
+// an undrawn frame is owed.
+bool HitFlashShown(const Human& viewed, const ShellState& shell);
+// Once per frame after drawing, drawn or not, while the game screen is up: the
+// viewed human's pending hit is taken off the world (so that the world does
+// not depend on whether or how often a window draws); when this frame was not
+// drawn its flash is owed to the next drawn one.
+void ResetHitFlash(World& world, ShellState& shell);
 
 // The HUD steps of the game screen, after the world and its overlays.
 void DrawHud(GfxDevice& device, ScreenContext& screen);
+
+// Steps of the HUD that the offline HUD composes with its own, each for the
+// human `w` whose HUD it is.
+// The full HUD's frame pieces and the ammunition text.
+void DrawHudFrameAndAmmunition(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The full HUD's name of the weapon in hand.
+void DrawHudWeaponName(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The border HUD: a frame round the screen in the health colour and the
+// weapon's name.
+void DrawBorderHud(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// A big shadowed text centred over the middle of the screen.
+void DrawHudBanner(GfxDevice& device, const ScreenContext& screen, const char* text);
+// The crosshair of the weapon in hand, in first person only.
+void DrawCrosshair(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The two weapons in their own small 3D view; leaves the block vertex
+// format and the icon view's transforms set.
+void DrawWeaponIcons(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The red flash of a pending or owed hit (nothing for a fatal one).
+void DrawHitFlash(GfxDevice& device, const Human& w, const ShellState& shell);

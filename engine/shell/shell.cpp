@@ -8,7 +8,10 @@
 void ApplyCommandLineLetter(ShellState& shell, const char* commandLine) {
     const char letter = commandLine ? commandLine[0] : '\0';
     shell.ioPacing = letter == 'a' ? 1 : letter == 'b' ? 2 : 0;
-    if (letter == 'r') shell.replayState = ReplayPlaying;
+    if (letter == 'r') {
+        shell.replayState = ReplayPlaying;
+        shell.replayMode = true;
+    }
 }
 
 void RunMainLoop(FrameContext& f) {
@@ -37,7 +40,7 @@ namespace {
 void UpdateWorld(FrameContext& f) {
     ShellState& s = f.shell;
     FrameHooks& h = f.hooks;
-    if (s.replayState == ReplayPlaying) {
+    if (s.replayMode) {
         s.view.viewHuman = 12;
         s.view.hudMode = HudNone;
     }
@@ -81,6 +84,7 @@ void RunFrame(FrameContext& f) {
     else if (s.screenState == ScreenStatePlaying)
         UpdateWorld(f);
     UpdateFrameSettings(f);
+    s.frameDrawn = 0;
     if (f.platform.IsForeground()) RenderUnlessSkipped(f);
     f.hooks.ResetHitFlash();
     PaceFrame(s.pacer, f.platform);
@@ -105,7 +109,8 @@ void UpdateFrameSettings(FrameContext& f) {
 }
 
 void RenderUnlessSkipped(FrameContext& f) {
-    if (!f.config.frameSkip || f.shell.frameCounter % 3 != 0) f.hooks.RenderScene();
+    f.shell.frameDrawn = !f.config.frameSkip || f.shell.frameCounter % 3 != 0;
+    if (f.shell.frameDrawn) f.hooks.RenderScene();
 }
 
 void ReturnToMenu(ShellState& shell, FrameHooks& hooks) {

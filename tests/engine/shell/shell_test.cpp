@@ -240,7 +240,9 @@ TEST_F(ShellTest, StepsAfterTheNetworkSeeTheStateItSet) {
 
 TEST_F(ShellTest, ReplayPlaybackWatchesSlot12WithoutHud) {
     shell.netRole = NetRoleClient;
-    shell.replayState = ReplayPlaying;
+    // After the playback has ended the program still watches the recording.
+    shell.replayMode = true;
+    shell.replayState = ReplayNone;
     shell.screenState = ScreenStatePlaying;
     shell.view.viewHuman = 0;
     shell.view.hudMode = HudFull;
@@ -533,6 +535,7 @@ TEST(ApplyCommandLineLetter, OnlyTheFirstCharacterCounts) {
         ApplyCommandLineLetter(shell, c.line);
         EXPECT_EQ(shell.ioPacing, c.ioPacing);
         EXPECT_EQ(shell.replayState, c.replay);
+        EXPECT_EQ(shell.replayMode, c.replay == ReplayPlaying);
     }
 }
 
@@ -570,6 +573,8 @@ TEST(ShellHitFlash, ResetRunsEveryFrameDrawnOrNot) {
             const auto drawn = std::find(log.begin(), log.end(), "RenderScene");
             // Frame 3 is skipped, and nothing is drawn in the background.
             EXPECT_EQ(drawn != log.end(), foreground && shell.frameCounter % 3 != 0);
+            // The reset learns whether this frame was drawn.
+            EXPECT_EQ(shell.frameDrawn != 0, drawn != log.end());
             if (drawn != log.end()) {
                 EXPECT_LT(drawn - log.begin(), reset - log.begin());
             }
