@@ -10,6 +10,7 @@
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
 #include "engine/world/camera.h"
+#include "offline/ai/bot_ai.h"
 #include "platform/window.h"
 
 namespace {
@@ -131,6 +132,12 @@ void OfflineGame::UpdatePlayerCamera() {
     if (game.playerHuman < 0 || game.playerHuman >= world.profile.humanCount) return;
     shell.view.viewHuman = game.playerHuman;
     ::UpdatePlayerCamera(world, shell);
+}
+
+void OfflineGame::UpdateBots(int run) {
+    const BotPoints points{mission.points, world};
+    BotContext c{world, points, bots, botRandom, game.playerHuman};
+    ::UpdateBots(c, run);
 }
 
 void OfflineGame::RenderScene() {

@@ -24,6 +24,8 @@
 #include "engine/util/game_random.h"
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
+#include "offline/ai/bot_random.h"
+#include "offline/ai/bot_state.h"
 #include "offline/mission/mission_start.h"
 #include "offline/shell/offline_frame.h"
 #include "offline/shell/offline_state.h"
@@ -49,6 +51,8 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
     // The engine's player camera behind the player's human until the
     // offline camera takes its place.
     void UpdatePlayerCamera() override;
+    // The bot AI over this game's world and mission points.
+    void UpdateBots(int run) override;
 
     void DrawScreen(GfxDevice& device) override;
 
@@ -76,6 +80,8 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
     std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
     World world;
     MissionData mission;
+    BotTable bots;
+    GameBotRandom botRandom{world.random};
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;
