@@ -395,6 +395,8 @@ void ProcessServerMessages(NetGame& g) {
         g.players.stateRate[s] = g.clients[s].stateRate;
     }
     UpdateRoundTimer(g);
-    if (g.shell.replayState == ReplayRecording && g.shell.frameCounter % 167 == 0)
+    // The periodic table only while a round is played.
+    if (g.shell.replayState == ReplayRecording && g.shell.screenState == ScreenStatePlaying &&
+        g.shell.frameCounter % ReplayTableInterval == 0)
         RecordPlayerTable(g);
 }
