@@ -192,6 +192,7 @@ TEST_F(ScreensGlTest, MapWithHumansUnderTheFullHud) {
     const uint32_t flash = Pixel(600, 200);
     EXPECT_GT(int((flash >> 16) & 0xFF), 190);
     EXPECT_LT(int(flash & 0xFF), 80);
+    shell.frameDrawn = 1;
     ResetHitFlash(*world, shell);
     Render();
     EXPECT_NE(Pixel(600, 200), flash);
