@@ -1,14 +1,16 @@
 // The bot AI's view of the mission's points: the current point of a bot and
-// the points and humans it leads to, every one a checked index or none. No
-// AI step reads an index from point data without going through here, so a
-// path that breaks off, a branch or grenade point that names nothing, or a
-// leader that placed no human leaves the bot holding its place.
+// the points and humans it leads to, read only from the mission's checked
+// references. No AI step reads an index from point data without going
+// through here, so a path that breaks off, a branch or grenade point that
+// names nothing, or a leader that placed no human leaves the bot holding its
+// place.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/map/point_data.h"
 #include "offline/mission/offline_point_data.h"
+#include "offline/mission/point_validation.h"
 
 struct World;
 
@@ -25,6 +27,7 @@ enum WaypointMode : int16_t {
 
 struct BotPoints {
     const PointTable& table;
+    const PointRefs& refs;
     const World& world;
 
     // The point at `index`, or null when it is no loaded point.

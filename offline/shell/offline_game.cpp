@@ -120,7 +120,7 @@ void OfflineGame::UpdatePlayerCamera() {
 }
 
 void OfflineGame::UpdateBots(int run) {
-    const BotPoints points{mission.points, world};
+    const BotPoints points{mission.points, mission.refs, world};
     BotContext c{world, points, bots, botRandom, game.playerHuman};
     ::UpdateBots(c, run);
 }

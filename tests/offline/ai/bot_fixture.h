@@ -44,7 +44,8 @@ struct BotFixture {
     BotTable bots;
     ScriptedBotRandom scripted;
     ShellState shell;
-    BotPoints pointView{*points, *world};
+    std::unique_ptr<PointRefs> refs = std::make_unique<PointRefs>();
+    BotPoints pointView{*points, *refs, *world};
     int32_t playerHuman = -1;
 
     BotFixture() {
@@ -55,7 +56,12 @@ struct BotFixture {
         SetBoxes(*map, {BotFloor});
     }
 
-    BotContext Context(BotRandom& r) { return BotContext{*world, pointView, bots, r, playerHuman}; }
+    // The points' references are checked against the world as it stands, as
+    // the mission start does after the placement.
+    BotContext Context(BotRandom& r) {
+        ValidatePointRefs(*world, *points, *refs);
+        return BotContext{*world, pointView, bots, r, playerHuman};
+    }
     BotContext Context() { return Context(scripted); }
 
     Human& H(int i) { return world->humans[i]; }
