@@ -50,8 +50,15 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
 
     void DrawScreen(GfxDevice& device) override;
 
-    // The add-on missions of the "addon" folder, sorted: none until their
-    // reader exists (the list switch then stays off).
+    // The mission's messages, events and add-ons (offline/mission/).
+    void TickMissionMessage() override;
+    void CheckMissionEvents(int reset) override;
+    void LoadMissionMessages(const char* path) override;
+    const char* MissionMessage(int32_t& frames) override;
+    const char* AddonName(int index) override;
+    const char* AddonTitle() override;
+
+    // The add-on missions of the "addon" folder, sorted by name.
     void ScanAddonMissions();
 
     // The world's mission start on this game's tables.
@@ -74,6 +81,10 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
     std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
     World world;
     MissionData mission;
+    AddonList addons;
+    // The offline article rows with the add-on article's, which the world
+    // reads.
+    AddonArticleRows addonArticles;
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;
