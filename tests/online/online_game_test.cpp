@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/engine/drawn_screen.h"
+#include "tests/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,11 +28,7 @@ class OnlineGameTest : public ::testing::Test {
     GameRandom random;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_online_game_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_online_game_");
         fs::copy(fs::path(KESTRANE_RUN_DIR) / "data", dir / "data", fs::copy_options::recursive);
         fs::copy_file(fs::path(KESTRANE_RUN_DIR) / "libsndlite.so", dir / "libsndlite.so");
         previous = fs::current_path();
@@ -237,6 +234,37 @@ TEST_F(OnlineGameTest, ConnectingLogAndServerMapListAreDrawn) {
     EXPECT_NE(s.Text("wait...", LogConnecting), nullptr);
     game.ShutdownGame();
     recording = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The bot drives the player's own human, not whichever human the view shows,
+// and nothing before the player has a human.
+TEST_F(OnlineGameTest, DebugBotDrivesOnlyTheOwnHuman) {
+    shell.netRole = NetRoleClient;
+    OnlineGame game(shell, config, random);
+    game.world.humans[3].state = HumanAlive;  // own, empty-handed
+    game.world.humans[5].state = HumanAlive;
+    game.world.humans[5].weapon[0] = WeaponMp5;
+    game.world.humans[5].loaded[0] = 30;
+    shell.view.viewHuman = 5;
+    EXPECT_FALSE(game.DebugBotOn());
+    SetCommandLine(game.log, "bot");
+    ExecuteCommand(game.console);
+    EXPECT_TRUE(game.DebugBotOn());
+
+    const uint32_t before = random.state;
+    game.UpdateDebugBot();
+    EXPECT_EQ(random.state, before);
+    EXPECT_EQ(game.debugBot.state, DebugBotIdle);
+
+    game.players.ownPlayerSlot = 1;
+    game.players.records[1].human = 3;
+    game.UpdateDebugBot();
+    EXPECT_EQ(game.debugBot.state, DebugBotFetchWeapon);
+    EXPECT_EQ(game.world.humans[5].controlBits, 0);
 }
 
 }  // namespace
