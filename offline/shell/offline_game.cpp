@@ -8,6 +8,7 @@
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
 #include "engine/world/camera.h"
+#include "offline/ai/bot_ai.h"
 #include "offline/screens/offline_render.h"
 #include "offline/screens/offline_screens.h"
 #include "offline/world/offline_camera.h"
@@ -130,6 +131,12 @@ void OfflineGame::UpdatePlayerCamera() {
 bool OfflineGame::ViewedHumanCanZoom() {
     if (!PlayerHumanOf(world, game.playerHuman)) return false;
     return ::ViewedHumanCanZoom(world, shell);
+}
+
+void OfflineGame::UpdateBots(int run) {
+    const BotPoints points{mission.points, mission.refs, world};
+    BotContext c{world, points, bots, botRandom, game.playerHuman};
+    ::UpdateBots(c, run);
 }
 
 void OfflineGame::RenderScene() {

@@ -5,8 +5,8 @@
 //
 // The frame's world steps are the engine's, with the offline variants of the
 // controls, the humans and the camera and the offline world hooks (shots,
-// throws and drops created at once, statistics counted). The bots, mission
-// events and messages are seams that do nothing yet.
+// throws and drops created at once, statistics counted) and the bot AI
+// (offline/ai/). Mission events and messages are seams that do nothing yet.
 //
 // The whole program draws from one random generator, the world's: the shell's
 // draws (the demo behind the list) and the world's come from one sequence,
@@ -27,6 +27,8 @@
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
 #include "engine/world/world_frame_hooks.h"
+#include "offline/ai/bot_random.h"
+#include "offline/ai/bot_state.h"
 #include "offline/mission/mission_start.h"
 #include "offline/shell/offline_frame.h"
 #include "offline/shell/offline_state.h"
@@ -53,6 +55,8 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     void UpdateHumans() override;
     void UpdatePlayerCamera() override;
     bool ViewedHumanCanZoom() override;
+    // The bot AI over this game's world and mission points.
+    void UpdateBots(int run) override;
 
     void DrawScreen(GfxDevice& device) override;
 
@@ -82,6 +86,8 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     GameRandom& random = world.random;
     OfflineWorldHooks worldHooks{world, game};
     MissionData mission;
+    BotTable bots;
+    GameBotRandom botRandom{world.random};
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;
