@@ -11,7 +11,7 @@ set -euo pipefail
 
 run_dir=$1
 title='^Raidfall$'
-artifacts="$run_dir/../test_artifacts"
+artifacts="$(cd "$run_dir/.." && pwd)/test_artifacts"
 source "$(dirname "${BASH_SOURCE[0]}")/window_test_lib.sh"
 
 loud_bytes() {
@@ -36,6 +36,9 @@ key() {  # key: held across a few 30 ms frames
   xdotool keyup --window "$wid" "$1" 2>/dev/null || xdotool keyup "$1"
 }
 enemy_died() { grep -q '^state: human [0-9]* dying$' stdout; }
+# Only the training yard is played: a click that reached another mission
+# fails the test.
+other_mission() { grep -q '^state: mission [1-9]' stdout; }
 player_died() { [ "$(grep -c 'dying (player)' stdout)" -gt "$1" ]; }
 
 KESTRANE_STATE_STDOUT=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
@@ -61,39 +64,49 @@ for _ in $(seq 100); do grep -q '^state: mission 0, player' stdout && break; sle
 grep -q '^state: mission 0, player' stdout || fail "the training mission did not start"
 
 # The player starts looking 30 degrees down: 120 pixels up at a quarter
-# degree each level the view; then up to the pen.
+# degree each level the view. The player stays where it starts: walking to
+# the marker ahead would win the mission.
 approach() {
   sleep 0.5
   xdotool mousemove --window "$wid" 320 120
   sleep 0.3
   xdotool mousemove --window "$wid" 320 240
-  key w 1.8
   sleep 0.3
 }
 approach
 picture before
 before=$(loud_bytes)
 
+# Rounds of fire sweeping 6 degrees either way; the mission is lost after
+# 60 s, so every 25 s (or when the player has died) F12 starts it afresh.
+attempt_start=$SECONDS
+attempts=1
 deaths=0
-for round in $(seq 60); do
+while ! enemy_died; do
   xdotool mousedown 1
-  for d in -3 -3 -3 -3 3 3 3 3 3 3 3 3 -3 -3 -3 -3; do
+  for d in -4 -4 -4 -4 -4 -4 4 4 4 4 4 4 4 4 4 4 4 4 -4 -4 -4 -4 -4 -4; do
     xdotool mousemove --window "$wid" $((320 + d)) 240
     sleep 0.04
   done
   xdotool mouseup 1
   sleep 0.1
+  other_mission && fail "a mission other than the training yard started"
   enemy_died && break
-  if player_died "$deaths"; then
-    deaths=$((deaths + 1))
-    [ "$deaths" -lt 4 ] || fail "the player died four times"
+  if player_died "$deaths" || [ $((SECONDS - attempt_start)) -ge 25 ]; then
+    player_died "$deaths" && deaths=$((deaths + 1))
+    attempts=$((attempts + 1))
+    [ "$attempts" -le 3 ] || fail "the enemy did not die in three attempts"
     sleep 0.5
     key F12
     approach
+    attempt_start=$SECONDS
     continue
   fi
-  if [ $((round % 6)) -eq 0 ]; then key r 0.1; sleep 1.8; fi
+  # A new magazine from the reserve (R) now and then.
+  if [ $((SECONDS % 5)) -eq 0 ]; then key r 0.1; sleep 1.8; fi
 done
+echo "the enemy died in attempt $attempts"
+other_mission && fail "a mission other than the training yard started"
 enemy_died || fail "the enemy did not die"
 sleep 0.3
 picture after
