@@ -649,7 +649,10 @@ TEST(MessageCatalogue, EveryIndexFieldIsRangeChecked) {
         {MsgChat, 4, {'x'}, false},  // no NUL at the end
         {MsgTeamChat, 5, {'x'}, false},
         {MsgEnvIdQuery, 0, {0xFF, 0xFF, 0xFF, 0xFF}, true},  // the server answers it
-        {MsgFallDamage, 0, {0x00, 0x00, 0x00, 0x80}, true},
+        {MsgFallDamage, 0, {0x00, 0x00, 0x00, 0x80}, true},  // the low 16 bits count
+        {MsgFallDamage, 0, {0xFF, 0x7F, 0x00, 0x00}, true},
+        {MsgFallDamage, 0, {0xFF, 0xFF, 0x00, 0x00}, false},  // -1 would heal
+        {MsgFallDamage, 0, {0x00, 0x80, 0xFF, 0xFF}, false},
     };
     std::vector<Fixture> fixtures = Fixtures();
     for (const BadField& c : cases) {
