@@ -2,13 +2,13 @@
 #include "offline/shell/offline_game.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screen_draw.h"
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
+#include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
 #include "platform/window.h"
 
@@ -54,8 +54,7 @@ MissionStartContext OfflineGame::MissionStart() {
 }
 
 int OfflineGame::InitGame() {
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
-    world.random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    SeedAtStartup(random, world.random);
     if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
         MessageBoxFormat("error", "dll load failed");
         return 0;

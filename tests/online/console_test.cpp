@@ -127,7 +127,7 @@ struct ConsolePeer {
     int32_t seen = 0;
     static inline std::string clipboard;
 
-    ConsolePeer(NetRole role, const char* name) : peer(role, name, rows, 5) {
+    ConsolePeer(NetRole role, const char* name) : peer(role, name, rows) {
         peer.players.maxPlayers = 10;
         console.readClipboard = [](char* out, std::size_t size) {
             std::snprintf(out, size, "%s", clipboard.c_str());
