@@ -73,6 +73,9 @@ struct ShellState {
     int32_t mapIndex = 0;
     NetRole netRole = NetRoleNone;
     ReplayState replayState = ReplayNone;
+    // Started with the letter `r`: the program only plays a replay back, and
+    // stays so after the playback has ended or failed.
+    bool replayMode = false;
     ViewState view;
     KeyboardState keys;
     PacerState pacer;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/world_actions.h"
+
 struct WorldHooks {
     virtual ~WorldHooks() = default;
 
@@ -21,30 +23,12 @@ struct WorldHooks {
 
     // The own client's actions. The bullet, pellets, grenade or dropped weapon
     // appear in the world only when the server's relay of the message arrives.
-    virtual void SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon, uint8_t loaded,
-                                uint8_t reserve, float direction, float horizontalSpeed,
-                                float verticalSpeed, uint32_t itemId) {
-        (void)x, (void)y, (void)z, (void)yaw, (void)weapon, (void)loaded, (void)reserve;
-        (void)direction, (void)horizontalSpeed, (void)verticalSpeed, (void)itemId;
-    }
+    virtual void SendWeaponDrop(const WeaponDrop& drop) { (void)drop; }
     // The weapon now in the human's hand (0 for none).
     virtual void SendWeaponChange(int32_t human, int8_t weapon) { (void)human, (void)weapon; }
-    virtual void SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
-                                int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
-                                int32_t shooter, uint32_t shotId) {
-        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)speed, (void)penetration;
-        (void)team, (void)life, (void)damage, (void)shooter, (void)shotId;
-    }
-    virtual void SendShotgunShot(float x, float y, float z, float yaw, float pitch, uint32_t seed,
-                                 int32_t shooter) {
-        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)seed, (void)shooter;
-    }
-    virtual void SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
-                                  uint8_t fuse, uint8_t active, int32_t thrower,
-                                  uint32_t grenadeId) {
-        (void)x, (void)y, (void)z, (void)yaw, (void)pitch, (void)speed, (void)fuse;
-        (void)active, (void)thrower, (void)grenadeId;
-    }
+    virtual void SendBulletShot(const BulletShot& shot) { (void)shot; }
+    virtual void SendShotgunShot(const ShotgunShot& shot) { (void)shot; }
+    virtual void SendGrenadeThrow(const GrenadeThrow& grenade) { (void)grenade; }
 
     // The server's decisions, told to every client.
     virtual void BroadcastWeaponPickup(int32_t human, int32_t itemId) { (void)human, (void)itemId; }

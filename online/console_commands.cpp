@@ -190,7 +190,8 @@ void ExecuteCommand(Console& c) {
         AddBannedEnvId(g.banList, g.clients[n].envId);
         Remove(g, n, "envid-banned");
     } else if (MatchCommand("retry", line, arg)) {
-        if (client && g.lastNetState != NetStateRunning) Retry(g);
+        // A replay has no server to connect to.
+        if (client && !g.shell.replayMode && g.lastNetState != NetStateRunning) Retry(g);
     } else if (MatchCommand("wish red", line, arg)) {
         if (!client) return;
         SendValue(g, MsgTeamWish, 1);
@@ -221,7 +222,8 @@ void ExecuteCommand(Console& c) {
         EncodeEmpty(MsgDebugQuery, f);
         SendFrame(g, f, 0);
     } else if (MatchCommand("bot", line, arg)) {
-        if (!client) return;
+        // A replay has no own human to drive.
+        if (!client || g.shell.replayMode) return;
         c.debugBotOn = !c.debugBotOn;
         AddLogLine(log, c.debugBotOn ? "debug bot mode on" : "debug bot mode off");
     }

@@ -140,8 +140,9 @@ void DropOwnWeapons(NetGame& g, int32_t own) {
         const float vertical = static_cast<float>(Rand(g, 20) * 0.01);
         const uint32_t high = static_cast<uint32_t>(g.random.Next()) << 16;
         const uint32_t itemId = high | static_cast<uint32_t>(g.random.Next());
-        g.world.hooks->SendWeaponDrop(h.x, h.y + 1.6f, h.z, yaw, h.weapon[s], h.loaded[s],
-                                      h.reserve[s], direction, horizontal, vertical, itemId);
+        g.world.hooks->SendWeaponDrop(WeaponDrop{h.x, h.y + 1.6f, h.z, yaw, h.weapon[s],
+                                                 h.loaded[s], h.reserve[s], direction, horizontal,
+                                                 vertical, itemId});
         h.weapon[s] = 0;
     }
     WeaponChangeMessage change;
@@ -165,8 +166,7 @@ void OnHumanDeath(NetGame& g, const HumanDeathMessage& m) {
 void OnGrenadeThrow(NetGame& g, const GrenadeThrowMessage& m) {
     Human* thrower = HumanAt(g, m.thrower);
     if (thrower && m.thrower != OwnHuman(g)) thrower->armPose = ArmPoseThrow;
-    AddThrownGrenade(g.world, m.x, m.y, m.z, m.yaw, m.pitch, m.speed, m.fuse, m.active, m.thrower,
-                     m.grenadeId);
+    AddThrownGrenade(g.world, ToRecord(m));
 }
 
 void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n) {
@@ -219,8 +219,7 @@ void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n)
         case MsgWeaponDrop: {
             WeaponDropMessage m;
             if (!DecodeWeaponDrop(p, n, m)) break;
-            AddDroppedWeapon(g.world, m.x, m.y, m.z, m.yaw, static_cast<int8_t>(m.weapon), m.loaded,
-                             m.reserve, m.direction, m.horizontalSpeed, m.verticalSpeed, m.itemId);
+            AddDroppedWeapon(g.world, ToRecord(m));
         } break;
         case MsgWeaponPickup: {
             WeaponPickupMessage m;
@@ -231,17 +230,14 @@ void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n)
             if (!DecodeBulletShot(p, n, m)) break;
             if (m.shooter != own && HumanAt(g, m.shooter))
                 SpawnFireEffects(g.world, g.shell, m.shooter);
-            AddShotBullet(g.world, m.x, m.y, m.z, m.yaw, m.pitch, static_cast<int8_t>(m.speed),
-                          m.life, m.damage, static_cast<int8_t>(m.penetration),
-                          static_cast<int8_t>(m.team), m.shooter, m.shotId);
+            AddShotBullet(g.world, ToRecord(m));
         } break;
         case MsgShotgunShot: {
             ShotgunShotMessage m;
             if (!DecodeShotgunShot(p, n, m)) break;
             if (m.shooter != own && HumanAt(g, m.shooter))
                 SpawnFireEffects(g.world, g.shell, m.shooter);
-            FireShotgunPellets(g.world, g.spread,
-                               ShotgunShot{m.x, m.y, m.z, m.yaw, m.pitch, m.seed, m.shooter});
+            FireShotgunPellets(g.world, g.spread, ToRecord(m));
         } break;
         case MsgHumanHit: {
             HumanHitMessage m;

@@ -222,27 +222,9 @@ void UpdateNetwork(NetGame& g) {
         else
             ProcessClientMessages(g);
     }
-    if (g.shell.replayState == ReplayPlaying) {
+    if (g.shell.replayMode) {
         ReplayTick(g);
         ProcessClientMessages(g);
     }
     if (IsServer(g)) UpdateRoundCountdown(g);
-}
-
-// Not built yet: replays.
-bool StartRecording(NetGame& g) {
-    (void)g;
-    return false;
-}
-
-void StopRecording(NetGame& g) {
-    (void)g;
-}
-
-void ReplayTick(NetGame& g) {
-    (void)g;
-}
-
-void RecordPlayerTable(NetGame& g) {
-    (void)g;
 }

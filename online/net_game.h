@@ -28,6 +28,7 @@
 #include "online/net_message_codec.h"
 #include "online/net_messages.h"
 #include "online/net_transport.h"
+#include "online/replay.h"
 
 enum RoundEndState : int32_t {
     RoundEndNone = 0,
@@ -135,6 +136,8 @@ struct NetGame {
     // refuses (a human that is not the sender's, a slot out of the table).
     uint32_t refused = 0;
     SpreadRandomState spread;
+    // The recording (server) or the playback (replay mode).
+    Replay replay;
 
     NetGame(NetTransport& t, ShellState& s, World& w, PlayerTable& p, MessageLog& l,
             const ConfigData& c, GameRandom& r)
@@ -196,11 +199,3 @@ void InitRemoteHumanStates(NetGame& g);
 void SendOwnHumanState(NetGame& g);
 void InterpolateRemoteHumans(NetGame& g);
 void StoreHumanState(NetGame& g, int32_t player, const HumanStateMessage& m);
-
-// Pieces of other parts of the online game that are not built yet; each does
-// nothing, or answers as a game without them would.
-// The console's "rec": false when the replay file cannot be written.
-bool StartRecording(NetGame& g);
-void StopRecording(NetGame& g);
-void ReplayTick(NetGame& g);
-void RecordPlayerTable(NetGame& g);

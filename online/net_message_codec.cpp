@@ -172,6 +172,89 @@ bool Decode(MsgType type, const uint8_t* p, uint16_t length, M& m, LayoutFn layo
 
 }  // namespace
 
+WeaponDropMessage ToMessage(const WeaponDrop& drop) {
+    WeaponDropMessage m;
+    m.x = drop.x, m.y = drop.y, m.z = drop.z, m.yaw = drop.yaw;
+    m.weapon = static_cast<uint8_t>(drop.weapon);
+    m.loaded = drop.loaded;
+    m.reserve = drop.reserve;
+    m.direction = drop.direction;
+    m.horizontalSpeed = drop.horizontalSpeed;
+    m.verticalSpeed = drop.verticalSpeed;
+    m.itemId = drop.itemId;
+    return m;
+}
+
+BulletShotMessage ToMessage(const BulletShot& shot) {
+    BulletShotMessage m;
+    m.x = shot.x, m.y = shot.y, m.z = shot.z, m.yaw = shot.yaw, m.pitch = shot.pitch;
+    m.speed = static_cast<uint8_t>(shot.speed);
+    m.penetration = static_cast<uint8_t>(shot.penetration);
+    m.team = static_cast<uint8_t>(shot.team);
+    m.life = shot.life;
+    m.damage = shot.damage;
+    m.shooter = static_cast<int8_t>(shot.shooter);
+    m.shotId = shot.shotId;
+    return m;
+}
+
+ShotgunShotMessage ToMessage(const ShotgunShot& shot) {
+    ShotgunShotMessage m;
+    m.x = shot.x, m.y = shot.y, m.z = shot.z, m.yaw = shot.yaw, m.pitch = shot.pitch;
+    m.seed = shot.seed;
+    m.shooter = static_cast<int8_t>(shot.shooter);
+    return m;
+}
+
+GrenadeThrowMessage ToMessage(const GrenadeThrow& grenade) {
+    GrenadeThrowMessage m;
+    m.x = grenade.x, m.y = grenade.y, m.z = grenade.z;
+    m.yaw = grenade.yaw, m.pitch = grenade.pitch, m.speed = grenade.speed;
+    m.fuse = grenade.fuse;
+    m.active = grenade.active;
+    m.thrower = static_cast<int8_t>(grenade.thrower);
+    m.grenadeId = grenade.grenadeId;
+    return m;
+}
+
+WeaponDrop ToRecord(const WeaponDropMessage& m) {
+    return WeaponDrop{m.x,
+                      m.y,
+                      m.z,
+                      m.yaw,
+                      static_cast<int8_t>(m.weapon),
+                      m.loaded,
+                      m.reserve,
+                      m.direction,
+                      m.horizontalSpeed,
+                      m.verticalSpeed,
+                      m.itemId};
+}
+
+BulletShot ToRecord(const BulletShotMessage& m) {
+    return BulletShot{m.x,
+                      m.y,
+                      m.z,
+                      m.yaw,
+                      m.pitch,
+                      static_cast<int8_t>(m.speed),
+                      static_cast<int8_t>(m.penetration),
+                      static_cast<int8_t>(m.team),
+                      m.life,
+                      m.damage,
+                      m.shooter,
+                      m.shotId};
+}
+
+ShotgunShot ToRecord(const ShotgunShotMessage& m) {
+    return ShotgunShot{m.x, m.y, m.z, m.yaw, m.pitch, m.seed, m.shooter};
+}
+
+GrenadeThrow ToRecord(const GrenadeThrowMessage& m) {
+    return GrenadeThrow{m.x,     m.y,    m.z,      m.yaw,     m.pitch,
+                        m.speed, m.fuse, m.active, m.thrower, m.grenadeId};
+}
+
 void EncodeJoinRequest(const JoinRequestMessage& m, MsgFrame& f) {
     Encode(MsgJoinRequest, m, f, JoinRequestLayout);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/world_actions.h"
 #include "online/net_limits.h"
 #include "online/net_messages.h"
 #include "online/net_transport.h"
@@ -176,6 +177,18 @@ struct WallMarkMessage {
     float x = 0, y = 0, z = 0;
     float normalX = 0, normalY = 0, normalZ = 0;
 };
+
+// The world's shot, throw and drop records as their messages carry them, and
+// back: one conversion each, so the fields travel in one place. The message
+// holds the wire's unsigned bytes and 8-bit human index.
+WeaponDropMessage ToMessage(const WeaponDrop& drop);
+BulletShotMessage ToMessage(const BulletShot& shot);
+ShotgunShotMessage ToMessage(const ShotgunShot& shot);
+GrenadeThrowMessage ToMessage(const GrenadeThrow& grenade);
+WeaponDrop ToRecord(const WeaponDropMessage& m);
+BulletShot ToRecord(const BulletShotMessage& m);
+ShotgunShot ToRecord(const ShotgunShotMessage& m);
+GrenadeThrow ToRecord(const GrenadeThrowMessage& m);
 
 void EncodeJoinRequest(const JoinRequestMessage& m, MsgFrame& f);
 void EncodeJoinAccept(const JoinAcceptMessage& m, MsgFrame& f);

@@ -185,9 +185,7 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             WeaponDropMessage drop;
             if (!DecodeWeaponDrop(p, n, drop)) break;
             Relay(g, m, -1);
-            AddDroppedWeapon(g.world, drop.x, drop.y, drop.z, drop.yaw,
-                             static_cast<int8_t>(drop.weapon), drop.loaded, drop.reserve,
-                             drop.direction, drop.horizontalSpeed, drop.verticalSpeed, drop.itemId);
+            AddDroppedWeapon(g.world, ToRecord(drop));
         } break;
         case MsgBulletShot: {
             BulletShotMessage shot;
@@ -199,10 +197,9 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             }
             Relay(g, m, -1);
             SpawnFireEffects(g.world, g.shell, h);
-            AddShotBullet(g.world, shot.x, shot.y, shot.z, shot.yaw, shot.pitch,
-                          static_cast<int8_t>(shot.speed), shot.life, shot.damage,
-                          static_cast<int8_t>(shot.penetration), static_cast<int8_t>(shot.team), h,
-                          shot.shotId);
+            BulletShot bullet = ToRecord(shot);
+            bullet.shooter = h;
+            AddShotBullet(g.world, bullet);
         } break;
         case MsgShotgunShot: {
             ShotgunShotMessage shot;
@@ -214,9 +211,9 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             }
             Relay(g, m, -1);
             SpawnFireEffects(g.world, g.shell, h);
-            FireShotgunPellets(
-                g.world, g.spread,
-                ShotgunShot{shot.x, shot.y, shot.z, shot.yaw, shot.pitch, shot.seed, h});
+            ShotgunShot pellets = ToRecord(shot);
+            pellets.shooter = h;
+            FireShotgunPellets(g.world, g.spread, pellets);
         } break;
         case MsgGrenadeThrow: {
             GrenadeThrowMessage t;
@@ -227,8 +224,9 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
                 break;
             }
             Relay(g, m, -1);
-            AddThrownGrenade(g.world, t.x, t.y, t.z, t.yaw, t.pitch, t.speed, t.fuse, t.active, h,
-                             t.grenadeId);
+            GrenadeThrow grenade = ToRecord(t);
+            grenade.thrower = h;
+            AddThrownGrenade(g.world, grenade);
         } break;
         case MsgMapToken: {
             MapTokenMessage token;
@@ -397,6 +395,8 @@ void ProcessServerMessages(NetGame& g) {
         g.players.stateRate[s] = g.clients[s].stateRate;
     }
     UpdateRoundTimer(g);
-    if (g.shell.replayState == ReplayRecording && g.shell.frameCounter % 167 == 0)
+    // The periodic table only while a round is played.
+    if (g.shell.replayState == ReplayRecording && g.shell.screenState == ScreenStatePlaying &&
+        g.shell.frameCounter % ReplayTableInterval == 0)
         RecordPlayerTable(g);
 }

@@ -22,20 +22,9 @@ void NetWorldHooks::SendFallDamage(int32_t damage) {
     SendFrame(game_, f, 0);
 }
 
-void NetWorldHooks::SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon,
-                                   uint8_t loaded, uint8_t reserve, float direction,
-                                   float horizontalSpeed, float verticalSpeed, uint32_t itemId) {
-    WeaponDropMessage m;
-    m.x = x, m.y = y, m.z = z, m.yaw = yaw;
-    m.weapon = static_cast<uint8_t>(weapon);
-    m.loaded = loaded;
-    m.reserve = reserve;
-    m.direction = direction;
-    m.horizontalSpeed = horizontalSpeed;
-    m.verticalSpeed = verticalSpeed;
-    m.itemId = itemId;
+void NetWorldHooks::SendWeaponDrop(const WeaponDrop& drop) {
     MsgFrame f;
-    EncodeWeaponDrop(m, f);
+    EncodeWeaponDrop(ToMessage(drop), f);
     SendOrBroadcast(f);
 }
 
@@ -48,45 +37,21 @@ void NetWorldHooks::SendWeaponChange(int32_t human, int8_t weapon) {
     SendFrame(game_, f, 0);
 }
 
-void NetWorldHooks::SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
-                                   int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
-                                   int32_t shooter, uint32_t shotId) {
-    BulletShotMessage m;
-    m.x = x, m.y = y, m.z = z, m.yaw = yaw, m.pitch = pitch;
-    m.speed = static_cast<uint8_t>(speed);
-    m.penetration = static_cast<uint8_t>(penetration);
-    m.team = static_cast<uint8_t>(team);
-    m.life = life;
-    m.damage = damage;
-    m.shooter = static_cast<int8_t>(shooter);
-    m.shotId = shotId;
+void NetWorldHooks::SendBulletShot(const BulletShot& shot) {
     MsgFrame f;
-    EncodeBulletShot(m, f);
+    EncodeBulletShot(ToMessage(shot), f);
     SendFrame(game_, f, 0);
 }
 
-void NetWorldHooks::SendShotgunShot(float x, float y, float z, float yaw, float pitch,
-                                    uint32_t seed, int32_t shooter) {
-    ShotgunShotMessage m;
-    m.x = x, m.y = y, m.z = z, m.yaw = yaw, m.pitch = pitch;
-    m.seed = seed;
-    m.shooter = static_cast<int8_t>(shooter);
+void NetWorldHooks::SendShotgunShot(const ShotgunShot& shot) {
     MsgFrame f;
-    EncodeShotgunShot(m, f);
+    EncodeShotgunShot(ToMessage(shot), f);
     SendFrame(game_, f, 0);
 }
 
-void NetWorldHooks::SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
-                                     uint8_t fuse, uint8_t active, int32_t thrower,
-                                     uint32_t grenadeId) {
-    GrenadeThrowMessage m;
-    m.x = x, m.y = y, m.z = z, m.yaw = yaw, m.pitch = pitch, m.speed = speed;
-    m.fuse = fuse;
-    m.active = active;
-    m.thrower = static_cast<int8_t>(thrower);
-    m.grenadeId = grenadeId;
+void NetWorldHooks::SendGrenadeThrow(const GrenadeThrow& grenade) {
     MsgFrame f;
-    EncodeGrenadeThrow(m, f);
+    EncodeGrenadeThrow(ToMessage(grenade), f);
     SendFrame(game_, f, 0);
 }
 

@@ -15,18 +15,11 @@ class NetWorldHooks : public WorldHooks {
     void SendFallDamage(int32_t damage) override;
     // The server broadcasts a drop to every client, a client sends it to its
     // server.
-    void SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon, uint8_t loaded,
-                        uint8_t reserve, float direction, float horizontalSpeed,
-                        float verticalSpeed, uint32_t itemId) override;
+    void SendWeaponDrop(const WeaponDrop& drop) override;
     void SendWeaponChange(int32_t human, int8_t weapon) override;
-    void SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
-                        int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
-                        int32_t shooter, uint32_t shotId) override;
-    void SendShotgunShot(float x, float y, float z, float yaw, float pitch, uint32_t seed,
-                         int32_t shooter) override;
-    void SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
-                          uint8_t fuse, uint8_t active, int32_t thrower,
-                          uint32_t grenadeId) override;
+    void SendBulletShot(const BulletShot& shot) override;
+    void SendShotgunShot(const ShotgunShot& shot) override;
+    void SendGrenadeThrow(const GrenadeThrow& grenade) override;
 
     void BroadcastWeaponPickup(int32_t human, int32_t itemId) override;
     void BroadcastArticleDestroyed(int32_t article) override;

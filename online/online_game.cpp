@@ -135,12 +135,16 @@ int OnlineGame::InitGame() {
         transport->maxPlayers = 12;
         shell.screenState = ScreenStateMenu;
         players.maxPlayers = 12;
+        shell.replayMode = true;
+        StartReplay(net);
     }
     InitNetworkGame(net);
     return 1;
 }
 
 void OnlineGame::ShutdownGame() {
+    if (shell.netRole == NetRoleServer) StopRecording(net);
+    EndReplay(net);
     NetShutdown(*transport);
     ShowCursor(true);
     net.mapStart = nullptr;

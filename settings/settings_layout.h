@@ -4,11 +4,8 @@
 #pragma once
 
 #include "data/config_data.h"
+#include "platform/dialog_window.h"
 
-// One dialog unit is two pixels on both axes: the dialog's 9-point text at
-// 16 pixels keeps the proportions it has at 12 pixels and 1.5 pixels per
-// unit, and every control edge lands on a whole pixel.
-constexpr int PixelsPerDialogUnit = 2;
 constexpr int SettingsDialogWidth = 209;  // dialog units
 constexpr int SettingsDialogHeight = 274;
 constexpr int SettingsFontPixels = 16;
@@ -63,7 +60,3 @@ extern const DialogControl SettingsDialogControls[SettingsControlCount];
 
 // The slot of a binding button's id, or -1 for any other id.
 int BindingSlotOfControl(int id);
-
-inline int DialogUnitsToPixels(int units) {
-    return units * PixelsPerDialogUnit;
-}

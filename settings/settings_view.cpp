@@ -10,7 +10,6 @@
 
 namespace {
 
-const ImVec4 FaceColour(0.941f, 0.941f, 0.941f, 1.0f);
 const ImU32 ShadowColour = IM_COL32(160, 160, 160, 255);
 const ImU32 LightColour = IM_COL32(255, 255, 255, 255);
 const ImU32 DarkColour = IM_COL32(64, 64, 64, 255);
@@ -35,7 +34,8 @@ bool DrawButton(const DialogControl& c, const char* text) {
     char label[64];
     std::snprintf(label, sizeof label, "%s###%d", text, c.id);
     ImGui::SetCursorPos(ControlPosition(c));
-    if (c.kind == ControlKind::FlatButton) ImGui::PushStyleColor(ImGuiCol_Button, FaceColour);
+    if (c.kind == ControlKind::FlatButton)
+        ImGui::PushStyleColor(ImGuiCol_Button, DialogFaceColour());
     bool clicked = ImGui::Button(label, ControlSize(c));
     if (c.kind == ControlKind::FlatButton) ImGui::PopStyleColor();
     if (c.kind == ControlKind::DefaultButton) {
@@ -118,29 +118,6 @@ void DrawNameBox(const DialogControl& c, SettingsDialog& dialog, SettingsView& v
 }
 
 }  // namespace
-
-void SetUpSettingsStyle() {
-    ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::StyleColorsLight(&style);
-    style.WindowPadding = ImVec2(0, 0);
-    style.WindowRounding = 0;
-    style.WindowBorderSize = 0;
-    style.FramePadding = ImVec2(4, 2);
-    style.FrameRounding = 0;
-    style.FrameBorderSize = 1;
-    style.ItemInnerSpacing = ImVec2(5, 0);
-    style.Colors[ImGuiCol_WindowBg] = FaceColour;
-    style.Colors[ImGuiCol_Text] = ImVec4(0, 0, 0, 1);
-    style.Colors[ImGuiCol_Border] = ImVec4(0.45f, 0.45f, 0.45f, 1);
-    style.Colors[ImGuiCol_BorderShadow] = ImVec4(0, 0, 0, 0);
-    style.Colors[ImGuiCol_Button] = ImVec4(0.882f, 0.882f, 0.882f, 1);
-    style.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.898f, 0.945f, 0.984f, 1);
-    style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.8f, 0.894f, 0.969f, 1);
-    style.Colors[ImGuiCol_FrameBg] = ImVec4(1, 1, 1, 1);
-    style.Colors[ImGuiCol_FrameBgHovered] = ImVec4(0.898f, 0.945f, 0.984f, 1);
-    style.Colors[ImGuiCol_FrameBgActive] = ImVec4(0.8f, 0.894f, 0.969f, 1);
-    style.Colors[ImGuiCol_CheckMark] = ImVec4(0, 0, 0, 1);
-}
 
 const ImWchar* SettingsGlyphRanges() {
     static const ImWchar ranges[] = {

@@ -16,9 +16,6 @@ struct SettingsView {
     uint32_t nameRevision = 0;
 };
 
-// The look of the dialog: a light face, framed controls, no rounding.
-void SetUpSettingsStyle();
-
 // The ImGui text ranges the dialog needs: Latin, Hangul and U+FFFD.
 const ImWchar* SettingsGlyphRanges();
 

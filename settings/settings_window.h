@@ -1,16 +1,13 @@
-// The settings program's window: an SDL window with an OpenGL context that
-// Dear ImGui draws the dialog into, and the program's loop.
+// The settings program's window: the dialog on the platform's dialog host,
+// with the key capture polled between frames.
 #pragma once
 
+#include "platform/dialog_window.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_view.h"
 
-struct SDL_Window;
-
 struct SettingsWindow {
-    SDL_Window* window = nullptr;
-    void* glContext = nullptr;
-    bool imguiReady = false;
+    DialogWindow host;
     SettingsView view;
 };
 

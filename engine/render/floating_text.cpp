@@ -62,6 +62,13 @@ void DrawFloatingTextsWith(GfxDevice& device, const GfxTexture* font, FloatingTe
     }
 }
 
+void DrawFloatingTextsAsAged(GfxDevice& device, const TextureTable& textures,
+                             const FloatingTexts& texts) {
+    const GfxTexture* font = TextureInSlot(textures, TexFont);
+    for (const FloatingText& t : texts.slot)
+        if (t.age != -1) DrawFloatingText(device, font, t);
+}
+
 void DrawFloatingTexts(GfxDevice& device, const TextureTable& textures, FloatingTexts& texts) {
     DrawFloatingTextsWith(device, TextureInSlot(textures, TexFont), texts);
 }

@@ -43,6 +43,11 @@ void AgeFloatingTexts(FloatingTexts& texts);
 // Draws one used slot at its current age with the glyph font.
 void DrawFloatingText(GfxDevice& device, const GfxTexture* font, const FloatingText& text);
 
+// Draws every used slot at its current age and ages nothing: for a program
+// whose frame ages the texts once per frame, drawn or not.
+void DrawFloatingTextsAsAged(GfxDevice& device, const TextureTable& textures,
+                             const FloatingTexts& texts);
+
 // The online program's form: for every used slot, age by one frame, draw at
 // that age, and free the slot once it reaches 127.
 void DrawFloatingTextsWith(GfxDevice& device, const GfxTexture* font, FloatingTexts& texts);

@@ -76,31 +76,11 @@ void RightAligned(GfxDevice& d, const ScreenContext& s, const char* text, float 
 }
 
 void DrawFullHud(GfxDevice& d, const ScreenContext& s, const Human& w) {
-    for (const FrameRow& row : HudFrameRows)
-        Text(d, s, row.cells, row.x, row.y, 32, 32, HudFrameColor);
-    const int slot = w.slot & 1;
-    char ammo[32];
-    std::snprintf(ammo, sizeof ammo, "\xBB%d \xBA%d", w.loaded[slot], w.reserve[slot]);
-    Text(d, s, ammo, 23, 385, 24, 24, White);
+    DrawHudFrameAndAmmunition(d, s, w);
     const uint32_t health = HealthColor(w.hp, HudFullAlpha);
     Text(d, s, "STATE", 23, 435, 18, 24, health);
     Centered(d, s, HealthWord(w.hp, w.state), 120, 270, 435, 18, 24, health);
-    Text(d, s, WeaponName(s.world, w), 394, 386, 16, 20, White);
-}
-
-void DrawBorderHud(GfxDevice& d, const ScreenContext& s, const Human& w) {
-    const uint32_t health = HealthColor(w.hp, HudBorderAlpha);
-    DrawLine(d, 0, 0, 639, 0, health);
-    DrawLine(d, 0, 479, 639, 479, health);
-    DrawLine(d, 0, 0, 0, 479, health);
-    DrawLine(d, 639, 0, 639, 479, health);
-    DrawRect(d, 8, 448, 228, 474, 10, 10, 10, 60);
-    Text(d, s, WeaponName(s.world, w), 10, 450, 18, 22, White);
-}
-
-void DrawBanner(GfxDevice& d, const ScreenContext& s, const char* text) {
-    Centered(d, s, text, 0, 646, 303, 32, 32, TextShadow);
-    Centered(d, s, text, 0, 640, 300, 32, 32, White);
+    DrawHudWeaponName(d, s, w);
 }
 
 void DrawSpeed(GfxDevice& d, const ScreenContext& s) {
@@ -131,54 +111,12 @@ void DrawSpreadCrosshair(GfxDevice& d, const ScreenContext& s, int e) {
     }
 }
 
-void DrawCrosshair(GfxDevice& d, const ScreenContext& s, const Human& w) {
-    if (s.shell.view.firstPerson != 1) return;
-    const WeaponSpec& weapon = WeaponInHand(s.world, w);
-    const bool zoom = s.shell.zoom != 0;
-    if (weapon.scope == ScopeSniper) {
-        if (!zoom) return;
-        DrawLine(d, 0, 240, 640, 240, Black);
-        DrawLine(d, 320, 0, 320, 480, Black);
-        DrawRect(d, 0, 239, 640, 242, 0, 0, 0, 60);
-        DrawRect(d, 319, 0, 322, 480, 0, 0, 0, 60);
-    } else if (weapon.scope == ScopeZoom && zoom) {
-        DrawLine(d, 316, 240, 270, 240, Black);
-        DrawLine(d, 320, 236, 320, 190, Black);
-        DrawLine(d, 324, 240, 370, 240, Black);
-        DrawLine(d, 320, 244, 320, 290, Black);
-        DrawRect(d, 270, 239, 370, 242, 0, 0, 0, 60);
-        DrawRect(d, 319, 190, 322, 290, 0, 0, 0, 60);
-    } else if (weapon.magazine > 0) {
-        DrawSpreadCrosshair(d, s, CrosshairSpread(w, weapon));
-    }
-}
-
 void DrawWeaponIcon(GfxDevice& d, const ScreenContext& s, int weaponId, float x, float y, float z,
                     float yaw, float scalePerPercent) {
     const WeaponSpec& entry = s.world.Tables().weaponSpec[weaponId];
     DrawMeshTextured(d, s.meshes, s.textures, x, y, z, 0.0f, yaw, 0.0f,
                      static_cast<float>(entry.scalePercent) * scalePerPercent, entry.texture,
                      entry.mesh);
-}
-
-// The two weapons in their own small 3D view: the other slot's standing
-// still at half size, the one in hand turning once every 180 frames.
-void DrawWeaponIcons(GfxDevice& d, const ScreenContext& s, const Human& w) {
-    d.SetVertexFormat(FormatXyzDiffuseTex1);
-    d.Clear(ClearDepth, 0, 1.0f);
-    d.SetTransform(TransformView, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-    d.SetTransform(TransformProjection,
-                   MatrixPerspectiveFovLH(1.0471973f, 1.3333334f, 0.1f, 10.0f));
-    const int slot = w.slot & 1;
-    const int other = w.weapon[slot ^ 1];
-    if (other != WeaponNone && IsWeaponId(other))
-        DrawWeaponIcon(d, s, other, 1.5f, -1.3f, 2.5f, HalfTurn, 0.005f);
-    d.Clear(ClearDepth, 0, 1.0f);
-    const int inHand = w.weapon[slot];
-    if (inHand != WeaponNone && IsWeaponId(inHand)) {
-        const float yaw = static_cast<float>((s.shell.frameCounter % 180) * 2) * DegreeFactor;
-        DrawWeaponIcon(d, s, inHand, 1.1f, -1.2f, 2.5f, yaw, 0.01f);
-    }
 }
 
 void DrawClientNameTag(GfxDevice& d, const ScreenContext& s) {
@@ -342,6 +280,80 @@ void ResetHitFlash(World& world, const ShellState& shell) {
     if (viewed && HitFlashPending(*viewed)) viewed->hitDirection = HitDirectionNone;
 }
 
+void DrawHudFrameAndAmmunition(GfxDevice& d, const ScreenContext& s, const Human& w) {
+    for (const FrameRow& row : HudFrameRows)
+        Text(d, s, row.cells, row.x, row.y, 32, 32, HudFrameColor);
+    const int slot = w.slot & 1;
+    char ammo[32];
+    std::snprintf(ammo, sizeof ammo, "\xBB%d \xBA%d", w.loaded[slot], w.reserve[slot]);
+    Text(d, s, ammo, 23, 385, 24, 24, White);
+}
+
+void DrawHudWeaponName(GfxDevice& d, const ScreenContext& s, const Human& w) {
+    Text(d, s, WeaponName(s.world, w), 394, 386, 16, 20, White);
+}
+
+void DrawBorderHud(GfxDevice& d, const ScreenContext& s, const Human& w) {
+    const uint32_t health = HealthColor(w.hp, HudBorderAlpha);
+    DrawLine(d, 0, 0, 639, 0, health);
+    DrawLine(d, 0, 479, 639, 479, health);
+    DrawLine(d, 0, 0, 0, 479, health);
+    DrawLine(d, 639, 0, 639, 479, health);
+    DrawRect(d, 8, 448, 228, 474, 10, 10, 10, 60);
+    Text(d, s, WeaponName(s.world, w), 10, 450, 18, 22, White);
+}
+
+void DrawHudBanner(GfxDevice& d, const ScreenContext& s, const char* text) {
+    Centered(d, s, text, 0, 646, 303, 32, 32, TextShadow);
+    Centered(d, s, text, 0, 640, 300, 32, 32, White);
+}
+
+void DrawCrosshair(GfxDevice& d, const ScreenContext& s, const Human& w) {
+    if (s.shell.view.firstPerson != 1) return;
+    const WeaponSpec& weapon = WeaponInHand(s.world, w);
+    const bool zoom = s.shell.zoom != 0;
+    if (weapon.scope == ScopeSniper) {
+        if (!zoom) return;
+        DrawLine(d, 0, 240, 640, 240, Black);
+        DrawLine(d, 320, 0, 320, 480, Black);
+        DrawRect(d, 0, 239, 640, 242, 0, 0, 0, 60);
+        DrawRect(d, 319, 0, 322, 480, 0, 0, 0, 60);
+    } else if (weapon.scope == ScopeZoom && zoom) {
+        DrawLine(d, 316, 240, 270, 240, Black);
+        DrawLine(d, 320, 236, 320, 190, Black);
+        DrawLine(d, 324, 240, 370, 240, Black);
+        DrawLine(d, 320, 244, 320, 290, Black);
+        DrawRect(d, 270, 239, 370, 242, 0, 0, 0, 60);
+        DrawRect(d, 319, 190, 322, 290, 0, 0, 0, 60);
+    } else if (weapon.magazine > 0) {
+        DrawSpreadCrosshair(d, s, CrosshairSpread(w, weapon));
+    }
+}
+
+// The two weapons in their own small 3D view: the other slot's standing
+// still at half size, the one in hand turning once every 180 frames.
+void DrawWeaponIcons(GfxDevice& d, const ScreenContext& s, const Human& w) {
+    d.SetVertexFormat(FormatXyzDiffuseTex1);
+    d.Clear(ClearDepth, 0, 1.0f);
+    d.SetTransform(TransformView, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+    d.SetTransform(TransformProjection,
+                   MatrixPerspectiveFovLH(1.0471973f, 1.3333334f, 0.1f, 10.0f));
+    const int slot = w.slot & 1;
+    const int other = w.weapon[slot ^ 1];
+    if (other != WeaponNone && IsWeaponId(other))
+        DrawWeaponIcon(d, s, other, 1.5f, -1.3f, 2.5f, HalfTurn, 0.005f);
+    d.Clear(ClearDepth, 0, 1.0f);
+    const int inHand = w.weapon[slot];
+    if (inHand != WeaponNone && IsWeaponId(inHand)) {
+        const float yaw = static_cast<float>((s.shell.frameCounter % 180) * 2) * DegreeFactor;
+        DrawWeaponIcon(d, s, inHand, 1.1f, -1.2f, 2.5f, yaw, 0.01f);
+    }
+}
+
+void DrawHitFlash(GfxDevice& d, const Human& w) {
+    if (HitFlashPending(w)) DrawRect(d, 0, 0, 640, 480, 255, 0, 0, 200);
+}
+
 void DrawHud(GfxDevice& d, ScreenContext& s) {
     const Human* w = ViewedHuman(s.world, s.shell);
     if (w) {
@@ -349,15 +361,15 @@ void DrawHud(GfxDevice& d, ScreenContext& s) {
             DrawFullHud(d, s, *w);
         else if (s.shell.view.hudMode == HudBorder)
             DrawBorderHud(d, s, *w);
-        if (w->state == HumanReloading) DrawBanner(d, s, "RELOADING");
-        if (w->state == HumanSwitching) DrawBanner(d, s, "CHANGING");
+        if (w->state == HumanReloading) DrawHudBanner(d, s, "RELOADING");
+        if (w->state == HumanSwitching) DrawHudBanner(d, s, "CHANGING");
     }
     DrawSpeed(d, s);
     if (w) {
         DrawCrosshair(d, s, *w);
         if (s.shell.view.hudMode == HudFull) DrawWeaponIcons(d, s, *w);
         d.SetVertexFormat(FormatXyzrhwDiffuseTex1);
-        if (HitFlashPending(*w)) DrawRect(d, 0, 0, 640, 480, 255, 0, 0, 200);
+        DrawHitFlash(d, *w);
     }
     if (s.shell.netRole == NetRoleServer) {
         if (w) DrawServerNameTag(d, s, *w);

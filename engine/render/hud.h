@@ -77,3 +77,22 @@ void ResetHitFlash(World& world, const ShellState& shell);
 
 // The HUD steps of the game screen, after the world and its overlays.
 void DrawHud(GfxDevice& device, ScreenContext& screen);
+
+// Steps of the HUD that the offline HUD composes with its own, each for the
+// human `w` whose HUD it is.
+// The full HUD's frame pieces and the ammunition text.
+void DrawHudFrameAndAmmunition(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The full HUD's name of the weapon in hand.
+void DrawHudWeaponName(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The border HUD: a frame round the screen in the health colour and the
+// weapon's name.
+void DrawBorderHud(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// A big shadowed text centred over the middle of the screen.
+void DrawHudBanner(GfxDevice& device, const ScreenContext& screen, const char* text);
+// The crosshair of the weapon in hand, in first person only.
+void DrawCrosshair(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The two weapons in their own small 3D view; leaves the block vertex
+// format and the icon view's transforms set.
+void DrawWeaponIcons(GfxDevice& device, const ScreenContext& screen, const Human& w);
+// The red flash of a pending hit (nothing for a fatal one).
+void DrawHitFlash(GfxDevice& device, const Human& w);

@@ -45,8 +45,7 @@ constexpr float ProbeDistance = 0.12f;
 // The end of every screen but the connecting one.
 void DrawCommonEnd(GfxDevice& device, ScreenContext& s) {
     DrawFloatingTexts(device, s.textures, s.floatingTexts);
-    if (s.config.brightness != 0)
-        DrawRect(device, 0, 0, 640, 480, 255, 255, 255, s.config.brightness * 5);
+    DrawBrightness(device, s.config);
 }
 
 void DrawConnecting(GfxDevice& device, ScreenContext& s) {
@@ -87,7 +86,6 @@ void DrawServerMapList(GfxDevice& device, ScreenContext& s) {
 void DrawMenu(GfxDevice& device, ScreenContext& s) {
     BeginScreenDrawing(device);
     DrawTexturedRect(device, s.textures, 0, -20, 640, 480, 25, TexTitle);
-    const float mx = static_cast<float>(s.cursorX), my = static_cast<float>(s.cursorY);
     if (s.shell.netRole == NetRoleServer)
         DrawServerMapList(device, s);
     else
@@ -98,10 +96,7 @@ void DrawMenu(GfxDevice& device, ScreenContext& s) {
     DrawGlyphTextRightAligned(device, s.textures, VersionText, TexFont, 635, 64, 20, 20, White);
     DrawGlyphText(device, s.textures, MenuTitleText, TexFont, 447, 22, 18, 28, TitleShadow);
     DrawGlyphText(device, s.textures, MenuTitleText, TexFont, 445, 20, 18, 28, TitleColor);
-    DrawLine(device, 0, my, 640, my, CrossLineColor);
-    DrawLine(device, mx, 0, mx, 480, CrossLineColor);
-    DrawRect(device, mx - 1, 0, mx + 2, 480, 255, 0, 0, 60);
-    DrawRect(device, 0, my - 1, 640, my + 2, 255, 0, 0, 60);
+    DrawMouseCross(device, s.cursorX, s.cursorY);
     DrawTexturedRect(device, s.textures, 20, 10, 440, 90, 255, TexTitle);
     DrawFadeIn(device, s.shell.savedListScroll);
     DrawCommonEnd(device, s);
@@ -122,26 +117,21 @@ bool ProbeInBlock(const World& w, float pitchOffset, float yawOffset) {
     return IsPointInBlock(*w.blocks, x, py, z) != 0;
 }
 
-// A camera pushed into a wall shows black rather than the inside of the
-// block.
+// Only a client's own human can push the camera into a wall.
 void DrawWallClipBlackout(GfxDevice& device, const ScreenContext& s) {
     const World& w = s.world;
-    if (s.shell.netRole != NetRoleClient || !w.blocks) return;
+    if (s.shell.netRole != NetRoleClient) return;
     const Human* viewed = ViewedHuman(w, s.shell);
     if (!viewed || viewed->state == HumanFree || viewed->state == HumanDead) return;
-    if (ProbeInBlock(w, ProbeSpread, 0)) DrawRect(device, 0, 0, 640, 250, 0, 0, 0, 255);
-    if (ProbeInBlock(w, -ProbeSpread, 0)) DrawRect(device, 0, 230, 640, 480, 0, 0, 0, 255);
-    if (ProbeInBlock(w, 0, -ProbeSpread)) DrawRect(device, 0, 0, 335, 480, 0, 0, 0, 255);
-    if (ProbeInBlock(w, 0, ProbeSpread)) DrawRect(device, 305, 0, 640, 480, 0, 0, 0, 255);
+    DrawWallClipProbes(device, w);
 }
 
 void DrawGame(GfxDevice& device, ScreenContext& s) {
     DrawSky(device, s);
     DrawWorld(device, s);
     BeginScreenDrawing(device);
-    if (NightMap(s.shell.mapIndex)) DrawRect(device, 0, 0, 640, 480, 0, 0, 20, 60);
-    if (s.shell.zoom && s.shell.view.firstPerson == 1)
-        DrawTexturedRect(device, s.textures, 0, 0, 640, 480, 255, TexScope);
+    if (NightMap(s.shell.mapIndex)) DrawNightTint(device);
+    DrawScopeOverlay(device, s);
     DrawWallClipBlackout(device, s);
     DrawHud(device, s);
     DrawCommonEnd(device, s);
@@ -150,14 +140,48 @@ void DrawGame(GfxDevice& device, ScreenContext& s) {
 }  // namespace
 
 void DrawSky(GfxDevice& device, const ScreenContext& s) {
-    const World& w = s.world;
-    if (w.skyNumber == 0) return;
+    if (s.world.skyNumber == 0) return;
     device.SetRenderState(StateFog, 0);
+    DrawSkyDome(device, s);
+    device.SetRenderState(StateFog, 1);
+}
+
+void DrawSkyDome(GfxDevice& device, const ScreenContext& s) {
+    const World& w = s.world;
     DrawMeshTextured(device, s.meshes, s.textures, w.camera.x, w.camera.y, w.camera.z, 0.0f, 0.0f,
                      0.0f, SkyScale, TexSky, MeshSlotSky);
     device.SetVertexFormat(FormatXyzDiffuseTex1);
     device.Clear(ClearDepth, 0, 1.0f);
-    device.SetRenderState(StateFog, 1);
+}
+
+void DrawWallClipProbes(GfxDevice& device, const World& w) {
+    if (!w.blocks) return;
+    if (ProbeInBlock(w, ProbeSpread, 0)) DrawRect(device, 0, 0, 640, 250, 0, 0, 0, 255);
+    if (ProbeInBlock(w, -ProbeSpread, 0)) DrawRect(device, 0, 230, 640, 480, 0, 0, 0, 255);
+    if (ProbeInBlock(w, 0, -ProbeSpread)) DrawRect(device, 0, 0, 335, 480, 0, 0, 0, 255);
+    if (ProbeInBlock(w, 0, ProbeSpread)) DrawRect(device, 305, 0, 640, 480, 0, 0, 0, 255);
+}
+
+void DrawNightTint(GfxDevice& device) {
+    DrawRect(device, 0, 0, 640, 480, 0, 0, 20, 60);
+}
+
+void DrawScopeOverlay(GfxDevice& device, const ScreenContext& s) {
+    if (s.shell.zoom && s.shell.view.firstPerson == 1)
+        DrawTexturedRect(device, s.textures, 0, 0, 640, 480, 255, TexScope);
+}
+
+void DrawMouseCross(GfxDevice& device, int x, int y) {
+    const float mx = static_cast<float>(x), my = static_cast<float>(y);
+    DrawLine(device, 0, my, 640, my, CrossLineColor);
+    DrawLine(device, mx, 0, mx, 480, CrossLineColor);
+    DrawRect(device, mx - 1, 0, mx + 2, 480, 255, 0, 0, 60);
+    DrawRect(device, 0, my - 1, 640, my + 2, 255, 0, 0, 60);
+}
+
+void DrawBrightness(GfxDevice& device, const ConfigData& config) {
+    if (config.brightness != 0)
+        DrawRect(device, 0, 0, 640, 480, 255, 255, 255, config.brightness * 5);
 }
 
 void DrawWorld(GfxDevice& device, ScreenContext& s) {

@@ -79,6 +79,23 @@ void DrawSky(GfxDevice& device, const ScreenContext& screen);
 // wall marks (with blood on) and effects.
 void DrawWorld(GfxDevice& device, ScreenContext& screen);
 
+// Steps of the screens that the offline screens compose in their own order.
+// The sky dome around the camera in TexSky whatever the sky number, then
+// the block vertex format and a cleared depth buffer; fog is the caller's.
+void DrawSkyDome(GfxDevice& device, const ScreenContext& screen);
+// Four probes 0.12 from the camera, 25 degrees above, below, left and right
+// of the view: each one inside a block blacks out its part of the screen, so
+// a camera pushed into a wall never shows the inside of the block.
+void DrawWallClipProbes(GfxDevice& device, const World& world);
+// The dark blue veil of a night map.
+void DrawNightTint(GfxDevice& device);
+// The scope picture over the screen while zoomed in first person.
+void DrawScopeOverlay(GfxDevice& device, const ScreenContext& screen);
+// Two red lines and two faint red bands through the mouse.
+void DrawMouseCross(GfxDevice& device, int x, int y);
+// The white veil of the brightness setting (none at 0).
+void DrawBrightness(GfxDevice& device, const ConfigData& config);
+
 // The render pass inputs of a frame from the shell and the world: state,
 // sky, zoom, view and the camera.
 SceneInputs GameSceneInputs(const ShellState& shell, const World& world);

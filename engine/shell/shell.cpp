@@ -8,7 +8,10 @@
 void ApplyCommandLineLetter(ShellState& shell, const char* commandLine) {
     const char letter = commandLine ? commandLine[0] : '\0';
     shell.ioPacing = letter == 'a' ? 1 : letter == 'b' ? 2 : 0;
-    if (letter == 'r') shell.replayState = ReplayPlaying;
+    if (letter == 'r') {
+        shell.replayState = ReplayPlaying;
+        shell.replayMode = true;
+    }
 }
 
 void RunMainLoop(FrameContext& f) {
@@ -37,7 +40,7 @@ namespace {
 void UpdateWorld(FrameContext& f) {
     ShellState& s = f.shell;
     FrameHooks& h = f.hooks;
-    if (s.replayState == ReplayPlaying) {
+    if (s.replayMode) {
         s.view.viewHuman = 12;
         s.view.hudMode = HudNone;
     }

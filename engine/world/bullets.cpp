@@ -379,13 +379,11 @@ void DrawBullets(const World& world, int ownHuman, GfxDevice& device, const Mesh
     }
 }
 
-int32_t AddShotBullet(World& world, float x, float y, float z, float yaw, float pitch, int8_t speed,
-                      uint8_t life, uint8_t damage, int8_t penetration, int8_t team,
-                      int32_t shooter, uint32_t shotId) {
-    const int32_t slot =
-        AddBullet(world, x, y, z, yaw, pitch, speed, life, damage, penetration, team);
+int32_t AddShotBullet(World& world, const BulletShot& shot) {
+    const int32_t slot = AddBullet(world, shot.x, shot.y, shot.z, shot.yaw, shot.pitch, shot.speed,
+                                   shot.life, shot.damage, shot.penetration, shot.team);
     if (slot == -1) return -1;
-    world.bullets[slot].shooter = shooter;
-    world.bullets[slot].shotId = shotId;
+    world.bullets[slot].shooter = shot.shooter;
+    world.bullets[slot].shotId = shot.shotId;
     return slot;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/assets/mesh_table.h"
 #include "engine/assets/texture_table.h"
+#include "engine/world_actions.h"
 #include "platform/gfx_device.h"
 
 struct World;
@@ -33,9 +34,7 @@ int32_t AddBullet(World& world, float x, float y, float z, float yaw, float pitc
                   uint8_t life, uint8_t damage, int8_t penetration, int8_t team);
 // A relayed shot: AddBullet, then the shooter and the shot's id into the
 // slot. The slot, or -1 when the table is full.
-int32_t AddShotBullet(World& world, float x, float y, float z, float yaw, float pitch, int8_t speed,
-                      uint8_t life, uint8_t damage, int8_t penetration, int8_t team,
-                      int32_t shooter, uint32_t shotId);
+int32_t AddShotBullet(World& world, const BulletShot& shot);
 void UpdateBullets(World& world, const ShellState& shell);
 // `ownHuman` is the human of the viewer's own player, or -1 when there is none
 // (the server, replays): that human's bullet is not drawn in its first frame.

@@ -303,12 +303,12 @@ void DrawGrenades(const World& world, GfxDevice& device, const MeshTable& meshes
     }
 }
 
-int32_t AddThrownGrenade(World& world, float x, float y, float z, float yaw, float pitch,
-                         float speed, uint8_t fuse, uint8_t active, int32_t thrower,
-                         uint32_t grenadeId) {
-    const int32_t slot = AddGrenade(world, x, y, z, yaw, pitch, speed, fuse, active);
+int32_t AddThrownGrenade(World& world, const GrenadeThrow& grenade) {
+    const GrenadeThrow& t = grenade;
+    const int32_t slot =
+        AddGrenade(world, t.x, t.y, t.z, t.yaw, t.pitch, t.speed, t.fuse, t.active);
     if (slot == -1) return -1;
-    world.grenades[slot].thrower = thrower;
-    world.grenades[slot].grenadeId = grenadeId;
+    world.grenades[slot].thrower = t.thrower;
+    world.grenades[slot].grenadeId = t.grenadeId;
     return slot;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/mesh_table.h"
 #include "engine/assets/texture_table.h"
+#include "engine/world_actions.h"
 #include "platform/gfx_device.h"
 
 struct World;
@@ -28,9 +29,7 @@ int32_t AddGrenade(World& world, float x, float y, float z, float yaw, float pit
                    uint8_t fuse, uint8_t active);
 // A relayed throw: AddGrenade, then the thrower and the throw's id into the
 // slot. The slot, or -1 when the table is full.
-int32_t AddThrownGrenade(World& world, float x, float y, float z, float yaw, float pitch,
-                         float speed, uint8_t fuse, uint8_t active, int32_t thrower,
-                         uint32_t grenadeId);
+int32_t AddThrownGrenade(World& world, const GrenadeThrow& grenade);
 void UpdateGrenades(World& world, const ShellState& shell);
 void ExplodeGrenade(World& world, const ShellState& shell, int32_t slot);
 void DrawGrenades(const World& world, GfxDevice& device, const MeshTable& meshes,

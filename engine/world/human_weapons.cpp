@@ -59,8 +59,8 @@ void Drop(World& world, Human& h, int i) {
     const float y = h.y + DropHeight;
     const float z = static_cast<float>(h.z + std::cos(yaw) * static_cast<double>(DropReach));
     const uint32_t itemId = DrawId(world.random);
-    world.hooks->SendWeaponDrop(x, y, z, Plus(h.yaw, HalfTurn), h.weapon[s], h.loaded[s],
-                                h.reserve[s], h.yaw, DropSpeed, 0.0f, itemId);
+    world.hooks->SendWeaponDrop(WeaponDrop{x, y, z, Plus(h.yaw, HalfTurn), h.weapon[s], h.loaded[s],
+                                           h.reserve[s], h.yaw, DropSpeed, 0.0f, itemId});
     h.weapon[s] = WeaponNone;
     h.loaded[s] = 0;
     h.reserve[s] = 0;
@@ -98,12 +98,13 @@ void Fire(World& world, const ShellState& shell, Human& h, int i) {
     const float y = h.y + ShotHeight;
     if (weapon == WeaponM1) {
         const uint32_t seed = static_cast<uint32_t>(std::abs(r.Next()));
-        world.hooks->SendShotgunShot(h.x, y, h.z, yaw, pitch, seed, i);
+        world.hooks->SendShotgunShot(ShotgunShot{h.x, y, h.z, yaw, pitch, seed, i});
     } else {
         const uint32_t shotId = DrawId(r);
-        world.hooks->SendBulletShot(h.x, y, h.z, yaw, pitch, static_cast<int8_t>(w.bulletSpeed),
-                                    static_cast<int8_t>(w.penetration), h.team, BulletLife,
-                                    static_cast<uint8_t>(w.damage & 0xFF), i, shotId);
+        world.hooks->SendBulletShot(
+            BulletShot{h.x, y, h.z, yaw, pitch, static_cast<int8_t>(w.bulletSpeed),
+                       static_cast<int8_t>(w.penetration), h.team, BulletLife,
+                       static_cast<uint8_t>(w.damage & 0xFF), i, shotId});
     }
     Recoil(world, shell, h, w);
 }
@@ -120,8 +121,8 @@ void Throw(World& world, Human& h, int i) {
         const float yaw = Plus(h.yaw, DrawSpread(r, e));
         const float pitch = Plus(h.pitch, DrawSpread(r, e));
         const uint32_t grenadeId = DrawId(r);
-        world.hooks->SendGrenadeThrow(h.x, h.y + ShotHeight, h.z, yaw, pitch, ThrowSpeed,
-                                      GrenadeFuse, 1, i, grenadeId);
+        world.hooks->SendGrenadeThrow(GrenadeThrow{h.x, h.y + ShotHeight, h.z, yaw, pitch,
+                                                   ThrowSpeed, GrenadeFuse, 1, i, grenadeId});
         h.armPose = Degrees(20);
         if (h.reserve[s] == 0) {
             h.weapon[s] = WeaponNone;

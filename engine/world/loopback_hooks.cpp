@@ -41,31 +41,28 @@ float DropSpeed(float v) {
 
 }  // namespace
 
-void LoopbackWorldHooks::SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon,
-                                        uint8_t loaded, uint8_t reserve, float direction,
-                                        float horizontalSpeed, float verticalSpeed,
-                                        uint32_t itemId) {
-    AddDroppedWeapon(world_, Position(x), Position(y), Position(z), Angle(yaw), weapon, loaded,
-                     reserve, Angle(direction), DropSpeed(horizontalSpeed),
-                     DropSpeed(verticalSpeed), itemId);
+void LoopbackWorldHooks::SendWeaponDrop(const WeaponDrop& drop) {
+    WeaponDrop placed = drop;
+    placed.x = Position(drop.x);
+    placed.y = Position(drop.y);
+    placed.z = Position(drop.z);
+    placed.yaw = Angle(drop.yaw);
+    placed.direction = Angle(drop.direction);
+    placed.horizontalSpeed = DropSpeed(drop.horizontalSpeed);
+    placed.verticalSpeed = DropSpeed(drop.verticalSpeed);
+    AddDroppedWeapon(world_, placed);
 }
 
-void LoopbackWorldHooks::SendBulletShot(float x, float y, float z, float yaw, float pitch,
-                                        int8_t speed, int8_t penetration, int8_t team, uint8_t life,
-                                        uint8_t damage, int32_t shooter, uint32_t shotId) {
-    AddShotBullet(world_, x, y, z, yaw, pitch, speed, life, damage, penetration, team, shooter,
-                  shotId);
+void LoopbackWorldHooks::SendBulletShot(const BulletShot& shot) {
+    AddShotBullet(world_, shot);
 }
 
-void LoopbackWorldHooks::SendShotgunShot(float x, float y, float z, float yaw, float pitch,
-                                         uint32_t seed, int32_t shooter) {
-    FireShotgunPellets(world_, spread_, ShotgunShot{x, y, z, yaw, pitch, seed, shooter});
+void LoopbackWorldHooks::SendShotgunShot(const ShotgunShot& shot) {
+    FireShotgunPellets(world_, spread_, shot);
 }
 
-void LoopbackWorldHooks::SendGrenadeThrow(float x, float y, float z, float yaw, float pitch,
-                                          float speed, uint8_t fuse, uint8_t active,
-                                          int32_t thrower, uint32_t grenadeId) {
-    AddThrownGrenade(world_, x, y, z, yaw, pitch, speed, fuse, active, thrower, grenadeId);
+void LoopbackWorldHooks::SendGrenadeThrow(const GrenadeThrow& grenade) {
+    AddThrownGrenade(world_, grenade);
 }
 
 void LoopbackWorldHooks::BroadcastWeaponPickup(int32_t human, int32_t itemId) {

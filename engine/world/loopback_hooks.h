@@ -22,17 +22,10 @@ class LoopbackWorldHooks : public WorldHooks {
     // The weapon is placed from the message's values as the wire carries them
     // (positions to 0.02, angles to 0.0314, speeds to 0.0025), as every peer,
     // the dropper included, places it.
-    void SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon, uint8_t loaded,
-                        uint8_t reserve, float direction, float horizontalSpeed,
-                        float verticalSpeed, uint32_t itemId) override;
-    void SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
-                        int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
-                        int32_t shooter, uint32_t shotId) override;
-    void SendShotgunShot(float x, float y, float z, float yaw, float pitch, uint32_t seed,
-                         int32_t shooter) override;
-    void SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
-                          uint8_t fuse, uint8_t active, int32_t thrower,
-                          uint32_t grenadeId) override;
+    void SendWeaponDrop(const WeaponDrop& drop) override;
+    void SendBulletShot(const BulletShot& shot) override;
+    void SendShotgunShot(const ShotgunShot& shot) override;
+    void SendGrenadeThrow(const GrenadeThrow& grenade) override;
     // What the picking human's own client does with the pick-up: the
     // weapon's rounds go into its hand and it takes the weapon up.
     void BroadcastWeaponPickup(int32_t human, int32_t itemId) override;

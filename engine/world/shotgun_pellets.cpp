@@ -62,7 +62,7 @@ void FireShotgunPellets(World& world, SpreadRandomState& spread, const ShotgunSh
         // The id is drawn whether or not the table has room, so every peer
         // keeps the same sequence.
         const uint32_t shotId = DrawPelletId(spread);
-        AddShotBullet(world, shot.x, shot.y, shot.z, yaw, pitch, speed, PelletLife, damage,
-                      penetration, team, shot.shooter, shotId);
+        AddShotBullet(world, BulletShot{shot.x, shot.y, shot.z, yaw, pitch, speed, penetration,
+                                        team, PelletLife, damage, shot.shooter, shotId});
     }
 }

@@ -5,18 +5,9 @@
 #include <cstdint>
 
 #include "engine/util/spread_random.h"
+#include "engine/world_actions.h"
 
 struct World;
-
-// What a shotgun shot carries: the start point, the aimed direction with the
-// shooter's spread, the pellet seed (0 to 32767 from a well-behaved peer) and
-// the shooter's human.
-struct ShotgunShot {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    float yaw = 0.0f, pitch = 0.0f;
-    uint32_t seed = 0;
-    int32_t shooter = 0;
-};
 
 // Seeds `spread` with the shot's seed and adds the six pellets (life 40),
 // spiralling outward around the aimed direction, each with its shot id and

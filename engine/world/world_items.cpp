@@ -195,11 +195,10 @@ void DrawArticles(const World& world, GfxDevice& device, const MeshTable& meshes
     }
 }
 
-int32_t AddDroppedWeapon(World& world, float x, float y, float z, float yaw, int8_t weapon,
-                         uint8_t loaded, uint8_t reserve, float direction, float horizontalSpeed,
-                         float verticalSpeed, uint32_t itemId) {
-    const int32_t slot = AddWorldWeapon(world, x, y, z, yaw, weapon, loaded, reserve, direction,
-                                        horizontalSpeed, verticalSpeed);
-    if (slot != -1) world.worldWeapons[slot].itemId = static_cast<int32_t>(itemId);
+int32_t AddDroppedWeapon(World& world, const WeaponDrop& drop) {
+    const WeaponDrop& d = drop;
+    const int32_t slot = AddWorldWeapon(world, d.x, d.y, d.z, d.yaw, d.weapon, d.loaded, d.reserve,
+                                        d.direction, d.horizontalSpeed, d.verticalSpeed);
+    if (slot != -1) world.worldWeapons[slot].itemId = static_cast<int32_t>(d.itemId);
     return slot;
 }

@@ -8,6 +8,7 @@
 #include "data/article_table.h"
 #include "engine/assets/mesh_table.h"
 #include "engine/assets/texture_table.h"
+#include "engine/world_actions.h"
 #include "platform/gfx_device.h"
 
 struct World;
@@ -53,9 +54,7 @@ int32_t AddWorldWeapon(World& world, float x, float y, float z, float yaw, int8_
 // outside the weapon table is never picked up nor drawn.
 // A relayed drop: AddWorldWeapon with the id the drop message carries in
 // place of the slot number. The slot, or -1 when every slot is in use.
-int32_t AddDroppedWeapon(World& world, float x, float y, float z, float yaw, int8_t weapon,
-                         uint8_t loaded, uint8_t reserve, float direction, float horizontalSpeed,
-                         float verticalSpeed, uint32_t itemId);
+int32_t AddDroppedWeapon(World& world, const WeaponDrop& drop);
 void UpdateWorldWeapons(World& world, const ShellState& shell);
 void DrawWorldWeapons(const World& world, GfxDevice& device, const MeshTable& meshes,
                       const TextureTable& textures);

@@ -93,10 +93,15 @@ void PlaceMissionPoints(World& w, PointTable& t, OfflineState& game) {
         switch (p.kind) {
             case PointHumanSpawn:
             case PointHumanSpawnOneWeapon: {
-                if (!IsOfflinePlaceableSpawn(t, p)) break;
-                const int32_t slot = AddSpawnHuman(w, t, p);
-                if (slot < 0) break;
-                if (p.id == 0) game.playerHuman = slot;
+                int32_t slot = -1;
+                if (SpawnInfoIndex(t, p) >= 0) {
+                    // A bad path still places the human; it holds its place.
+                    MapPoint placed = p;
+                    placed.param2 = static_cast<int16_t>(SpawnPathIndex(t, p));
+                    slot = AddSpawnHuman(w, t, placed);
+                }
+                if (slot >= 0 && p.id == 0) game.playerHuman = slot;
+                // A spawn that placed nothing names no human for the events.
                 p.id = static_cast<int16_t>(slot);
                 break;
             }
@@ -107,10 +112,11 @@ void PlaceMissionPoints(World& w, PointTable& t, OfflineState& game) {
                 if (IsPlaceableRandomWeapon(p)) PlaceRandomWeapon(w, p);
                 break;
             case PointArticle:
-                if (IsOfflinePlaceableArticle(p))
-                    p.id = static_cast<int16_t>(AddArticle(w, p.x, p.y, p.z, p.r,
-                                                           static_cast<int8_t>(p.param1),
-                                                           p.param2 != 0 ? 1 : 0));
+                p.id = static_cast<int16_t>(IsOfflinePlaceableArticle(p)
+                                                ? AddArticle(w, p.x, p.y, p.z, p.r,
+                                                             static_cast<int8_t>(p.param1),
+                                                             p.param2 != 0 ? 1 : 0)
+                                                : -1);
                 break;
             default:
                 break;
@@ -119,7 +125,6 @@ void PlaceMissionPoints(World& w, PointTable& t, OfflineState& game) {
 }
 
 void LoadMapWorld(MissionStartContext& c, int32_t source) {
-    (void)source;  // add-on missions start from their own paths once they exist
     ShellState& s = c.shell;
     World& w = c.world;
     OfflineState& g = c.game;
@@ -136,8 +141,11 @@ void LoadMapWorld(MissionStartContext& c, int32_t source) {
     c.hooks.UpdateBots(0);
     c.hooks.CheckMissionEvents(1);
     EmptyWorldTables(w);
+    // The previous mission's player slot would name another human here.
+    g.playerHuman = -1;
     c.mission.points.pointCount = 0;
     c.mission.chains = EventChains{};
+    c.mission.refs.count = 0;
 
     w.blocks = &c.blocks;
     const MapEntry* row = CurrentRow(c);
@@ -148,11 +156,25 @@ void LoadMapWorld(MissionStartContext& c, int32_t source) {
     }
     w.mapProbeFlag = c.mission.missionProbeFlag != 0;
     ReleaseBlockResources(c.blocks, c.device, c.textures);
-    if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) s.running = 0;
-    if (LoadOfflinePointData(c.mission.points, c.mission.chains, s, row->directory,
-                             (std::string(row->baseName) + ".pd1").c_str(), c.mission.messagePath))
-        c.hooks.LoadMissionMessages(c.mission.messagePath.c_str());
+    // A failed load ends the build: the frame must not run over the previous
+    // map's blocks or points.
+    if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) {
+        c.blocks.blockCount = 0;
+        s.running = 0;
+        return;
+    }
+    if (!LoadOfflinePointData(c.mission.points, c.mission.chains, s, row->directory,
+                              (std::string(row->baseName) + ".pd1").c_str(), c.mission.messagePath))
+        return;
+    c.hooks.LoadMissionMessages(c.mission.messagePath.c_str());
     LoadSkyTexture(c.textures, c.device, w.skyNumber, "./data/sky/sky%d.jpg");
     PlaceMissionPoints(w, c.mission.points, g);
+    ValidatePointRefs(w, c.mission.points, c.mission.refs);
     LoadSkinTextures(w, c.device, c.textures);
+    // A mission the player chose needs the player's human; the opening and
+    // the demos run without one.
+    if (source != -1 && g.playerHuman < 0) {
+        MessageBoxFormat("error", "no player in point data");
+        g.missionRefused = 1;
+    }
 }

@@ -5,8 +5,11 @@
 // humans, the weapons (fixed and random) and articles placed from the points,
 // and the skins of the humans present loaded.
 //
-// A missing file shows its box and clears `running`; the loading goes on
-// with what it has and the program ends after the frame.
+// A missing file shows its box and clears `running`; the world build ends
+// there (no points over the previous map's blocks) and the program ends after
+// the frame. A mission started from the list or restarted that places no
+// human for the player is refused: its box, and `missionRefused` tells the
+// frame to go back to the list.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,7 @@
 #include "engine/assets/texture_table.h"
 #include "engine/shell/map_start.h"
 #include "offline/mission/offline_point_data.h"
+#include "offline/mission/point_validation.h"
 #include "offline/shell/offline_frame.h"
 #include "offline/shell/offline_state.h"
 #include "platform/gfx_device.h"
@@ -35,10 +39,12 @@ constexpr std::size_t BriefingPictureNameChars = 127;
 struct MissionData {
     PointTable points;
     EventChains chains;
+    // The points' checked references, made after the placement.
+    PointRefs refs;
     std::string messagePath;
     // Set by the briefing only, kept by every later mission start.
     char briefingText[BriefingTextSize] = {};
-    int32_t missionProbeFlag = 1;
+    int32_t missionProbeFlag = 0;
     int32_t missionNight = 0;
 };
 
@@ -81,11 +87,14 @@ void LoadBriefing(MissionStartContext& c);
 // Enters ScreenStatePlaying and builds the world of the mission row
 // `missionRow` (source -1 always takes that row; any other source the
 // mission chosen in the list). A row outside the table shows "block data
-// open failed" and builds nothing.
+// open failed" and builds nothing. After the placement the point references
+// are validated into `mission.refs`; `playerHuman` is -1 when no id-0 spawn
+// placed a human.
 void LoadMapWorld(MissionStartContext& c, int32_t source);
 
 // Places the humans, weapons and articles of the loaded points, in file
-// order; points that name something outside the tables are skipped whole.
-// A spawn point with id 0 makes its human the player's; every placed spawn
-// and article point's id becomes its slot.
+// order; points that name something outside the tables are skipped whole,
+// and a spawn whose path names no loaded point places its human without a
+// path. A spawn point with id 0 makes its human the player's; every spawn
+// and article point's id becomes the slot it placed, -1 for none.
 void PlaceMissionPoints(World& world, PointTable& points, OfflineState& game);

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "data/article_table.h"
 #include "engine/shell_state.h"
 #include "engine/util/file_prefix.h"
 #include "engine/util/message_box_format.h"
@@ -12,8 +11,6 @@ namespace {
 
 constexpr std::size_t MaxOfflinePointFileRead =
     PointHeaderSize + MaxOfflinePoints * PointRecordSize;
-// Teams are signed bytes; every side but 0 is the player's enemy.
-constexpr int OfflineTeamLimit = 128;
 
 bool IsSubjectEvent(int kind) {
     return (kind >= 12 && kind <= 16) || kind == 19;
@@ -78,17 +75,4 @@ int LoadOfflinePointData(PointTable& table, EventChains& chains, ShellState& she
     MessageBoxFormat("error", "point data open failed");
     shell.running = 0;
     return 0;
-}
-
-bool IsOfflinePlaceableSpawn(const PointTable& table, const MapPoint& point) {
-    return IsPlaceableSpawnFor(table, point, OfflineTeamLimit);
-}
-
-bool IsOfflinePlaceableArticle(const MapPoint& point) {
-    return IsPlaceableArticleFor(point, OfflineArticleTable());
-}
-
-bool IsPlaceableRandomWeapon(const MapPoint& point) {
-    return point.kind == PointRandomWeapon && point.param1 > WeaponNone &&
-           IsWeaponId(point.param1) && point.param2 > WeaponNone && IsWeaponId(point.param2);
 }

@@ -18,8 +18,18 @@ static_assert(MaxOfflinePoints <= PointTableCapacity);
 // 18 carry a number in param1; kinds 12 to 16 and 19 a reference to their
 // subject point. Every event point's param2 is the next point of its chain.
 constexpr int8_t PointRandomBranch = 8;  // param1, param2: two path points
-constexpr int8_t PointEventFirst = 10;
-constexpr int8_t PointEventLast = 19;
+constexpr int8_t PointEventWin = 10;
+constexpr int8_t PointEventDefeat = 11;
+constexpr int8_t PointEventWaitDeath = 12;         // param1: a human spawn point
+constexpr int8_t PointEventArrival = 13;           // param1: a human spawn point
+constexpr int8_t PointEventRelease = 14;           // param1: a waypoint
+constexpr int8_t PointEventArticleDestroyed = 15;  // param1: an article point
+constexpr int8_t PointEventDelivery = 16;          // param1: a human spawn point
+constexpr int8_t PointEventTimer = 17;             // param1: seconds
+constexpr int8_t PointEventMessage = 18;           // param1: a message line
+constexpr int8_t PointEventTurnFriendly = 19;      // param1: a human spawn point
+constexpr int8_t PointEventFirst = PointEventWin;
+constexpr int8_t PointEventLast = PointEventTurnFriendly;
 
 // The ids that mark the heads of the three event chains.
 constexpr int EventChainCount = 3;
@@ -55,12 +65,3 @@ std::string MissionMessagePath(const std::string& pointPath);
 // mission's message file.
 int LoadOfflinePointData(PointTable& table, EventChains& chains, ShellState& shell,
                          const char* directory, const char* name, std::string& messagePath);
-
-// What the offline mission start places. A spawn needs both references
-// resolved to points, an info point with a human type of the built-in table
-// and a team of 0 or more; an article point a kind of the offline article
-// rows; a weapon point a weapon other than 0; a random-weapon point two
-// weapons of the table.
-bool IsOfflinePlaceableSpawn(const PointTable& table, const MapPoint& point);
-bool IsOfflinePlaceableArticle(const MapPoint& point);
-bool IsPlaceableRandomWeapon(const MapPoint& point);

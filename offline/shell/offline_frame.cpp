@@ -243,6 +243,10 @@ void RunFrame(OfflineFrame& f) {
         default:
             break;
     }
+    if (f.game.missionRefused) {
+        f.game.missionRefused = 0;
+        ReturnToMenu(f);
+    }
     f.hooks.AgeFloatingTexts();
     UpdateFrameSettings(f);
     FrameContext frame{f.shell, f.config, f.random, f.platform, f.hooks};

@@ -1,36 +1,20 @@
-// Start-up and shut-down of the offline program, and its plain screens.
+// Start-up and shut-down of the offline program, and its screens' inputs.
 #include "offline/shell/offline_game.h"
-
-#include <cstdio>
 
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
-#include "engine/render/screen_draw.h"
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
+#include "offline/screens/offline_render.h"
+#include "offline/screens/offline_screens.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr uint32_t TextShadow = 0xA0000000u;
-constexpr uint32_t RowColor = 0xFFFFFFFFu;
-constexpr uint32_t RowHoverColor = 0xFFFFC800u;
-constexpr uint32_t TitleColor = 0xFFFF3C3Cu;
-
 // Where the title camera starts, looking over the opening's alley.
 constexpr Camera OpeningCamera{-0.5f, 5.8f, 2.9f, -2.0245814f, 0.20943947f, 0.0f};
-
-void DrawShadowedText(GfxDevice& device, const TextureTable& textures, const char* text, float x,
-                      float y, float w, float h, uint32_t color) {
-    DrawGlyphText(device, textures, text, TexFont, x + 1, y + 1, w, h, TextShadow);
-    DrawGlyphText(device, textures, text, TexFont, x, y, w, h, color);
-}
-
-void DrawVeil(GfxDevice& device, int32_t counter) {
-    if (counter < 255) DrawRect(device, 0, 0, 640, 480, 0, 0, 0, 255 - (counter < 0 ? 0 : counter));
-}
 
 }  // namespace
 
@@ -45,7 +29,7 @@ OfflineGame::OfflineGame(ShellState& shellState, ConfigData& configData, GameRan
     world.blocks = blocks.get();
     world.config = &config;
     meshes.slotCount = MeshSlotCountOffline;
-    d3d.profile.alphaTestGreaterThanOne = true;
+    d3d.profile = OfflineRenderProfile();
 }
 
 MissionStartContext OfflineGame::MissionStart() {
@@ -133,7 +117,7 @@ void OfflineGame::UpdatePlayerCamera() {
 }
 
 void OfflineGame::RenderScene() {
-    ::RenderScene(d3d, GameSceneInputs(shell, world), this);
+    ::RenderScene(d3d, OfflineSceneInputs(shell, world, game.playerHuman), this);
 }
 
 void OfflineGame::ClearFloatingTexts() {
@@ -153,64 +137,6 @@ void OfflineGame::DrawScreen(GfxDevice& device) {
     ScreenContext screen{shell,        config, world,         players,
                          d3d.textures, meshes, floatingTexts, NoScreenLog()};
     if (window) GetCursorClientPos(&screen.cursorX, &screen.cursorY);
-    const TextureTable& tex = d3d.textures;
-    const ScreenState state = shell.screenState;
-    if (state == ScreenStateOpening || state == ScreenStateMenu || state == ScreenStatePlaying) {
-        DrawSky(device, screen);
-        DrawWorld(device, screen);
-    }
-    BeginScreenDrawing(device);
-    switch (state) {
-        case ScreenStateMenu: {
-            DrawRect(device, 260, 130, 640, 470, 0, 0, 0, 120);
-            for (int i = 0; i < MissionListRows; ++i) {
-                const int row = shell.screenFrames + i;
-                if (row < 0 || row >= MissionListCount) continue;
-                DrawShadowedText(device, tex, MissionTable[row].listName, 280,
-                                 static_cast<float>(195 + 30 * i - 25), 20, 25,
-                                 row == game.missionRow ? RowHoverColor : RowColor);
-            }
-            DrawShadowedText(device, tex, "<  UP  >", 280, 140, 25, 25,
-                             game.missionRow == MissionListScrollUp ? RowHoverColor : RowColor);
-            DrawShadowedText(device, tex, "< DOWN >", 280, 410, 25, 25,
-                             game.missionRow == MissionListScrollDown ? RowHoverColor : RowColor);
-            if (game.scrollThumbLength > 0)
-                DrawRect(device, 620, static_cast<float>(140 + game.scrollThumbTop), 640,
-                         static_cast<float>(140 + game.scrollThumbTop + game.scrollThumbLength),
-                         255, 255, 255, game.scrollThumbState == ScrollThumbIdle ? 120 : 200);
-            DrawShadowedText(device, tex, OfflineWindowTitle, 20, 20, 32, 40, TitleColor);
-            DrawVeil(device, shell.savedListScroll);
-            break;
-        }
-        case ScreenStateBriefing: {
-            const bool two = shell.screenFrames == 1;
-            DrawTexturedRect(device, tex, 20, 20, two ? 210 : 300, 220, 255, TexBriefing1);
-            if (two) DrawTexturedRect(device, tex, 220, 20, 410, 220, 255, TexBriefing2);
-            if (game.missionRow >= 0 && game.missionRow < MissionCount)
-                DrawShadowedText(device, tex, MissionTable[game.missionRow].title, 20, 235, 14, 20,
-                                 RowHoverColor);
-            DrawSystemFontText(device, fonts, mission.briefingText, 20, 265, 0xFFFFFFFFu, 0);
-            DrawShadowedText(device, tex, "CLICK TO START", 420, 440, 14, 20, RowColor);
-            break;
-        }
-        case ScreenStatePlaying:
-            if (mission.missionNight) DrawRect(device, 0, 0, 640, 480, 0, 0, 20, 60);
-            DrawVeil(device, shell.screenFrames);
-            break;
-        case ScreenStateResult: {
-            const char* text =
-                game.missionResult == MissionWin ? "MISSION COMPLETE" : "MISSION FAILED";
-            DrawShadowedText(device, tex, text, 120, 200, 25, 30, RowHoverColor);
-            char line[64];
-            std::snprintf(line, sizeof line, "TIME %d.%d s", game.missionFrames * 3 / 100,
-                          game.missionFrames * 3 / 10 % 10);
-            DrawShadowedText(device, tex, line, 120, 250, 14, 20, RowColor);
-            break;
-        }
-        default:
-            break;
-    }
-    DrawFloatingTexts(device, tex, floatingTexts);
-    if (config.brightness != 0)
-        DrawRect(device, 0, 0, 640, 480, 255, 255, 255, config.brightness * 5);
+    OfflineScreenContext context{screen, fonts, game, mission, *this};
+    DrawOfflineScreen(device, context);
 }

@@ -1,9 +1,7 @@
 // The offline program's game: what start-up brings up and shut-down releases
 // (sound library, graphics device and texture table, system font, models,
 // sounds, the block map, the opening mission), the mission start behind the
-// frame's seams, and a plain drawing of each state (the mission list over
-// the demo, the briefing, the game and the result) until the offline screens
-// take its place.
+// frame's seams, and the inputs of the offline screens (offline/screens/).
 //
 // The world's updates that the offline program changes (humans, weapons,
 // bullets, grenades, effects, cameras, bots, mission events and messages)

@@ -56,6 +56,9 @@ struct OfflineState {
     int32_t scrollThumbTop = 0;     // below y 140
     ScrollThumbState scrollThumbState = ScrollThumbIdle;
     int32_t scrollDragY = 0;
+    // Set by a mission start that found no human for the player: the frame
+    // goes back to the list.
+    int32_t missionRefused = 0;
     MissionResult missionResult = MissionRunning;
     int32_t missionFrames = 0;
     MissionStatistics statistics;

@@ -17,31 +17,10 @@
 #include "tests/engine/recording_device.h"
 #include "tests/engine/world_fixture.h"
 
-struct SentBulletShot {
-    float x, y, z, yaw, pitch;
-    int8_t speed, penetration, team;
-    uint8_t life, damage;
-    int32_t shooter;
-    uint32_t shotId;
-};
-struct SentShotgunShot {
-    float x, y, z, yaw, pitch;
-    uint32_t seed;
-    int32_t shooter;
-};
-struct SentThrow {
-    float x, y, z, yaw, pitch, speed;
-    uint8_t fuse, active;
-    int32_t thrower;
-    uint32_t grenadeId;
-};
-struct SentDrop {
-    float x, y, z, yaw;
-    int8_t weapon;
-    uint8_t loaded, reserve;
-    float direction, horizontalSpeed, verticalSpeed;
-    uint32_t itemId;
-};
+using SentBulletShot = BulletShot;
+using SentShotgunShot = ShotgunShot;
+using SentThrow = GrenadeThrow;
+using SentDrop = WeaponDrop;
 struct SentHit {
     float x, y, z;
     int16_t damage;
@@ -70,38 +49,24 @@ struct RecordingWeaponHooks : WorldHooks {
     int wallMarks = 0;
 
     bool ActsAsServer() const override { return relay != nullptr; }
-    void SendWeaponDrop(float x, float y, float z, float yaw, int8_t weapon, uint8_t loaded,
-                        uint8_t reserve, float direction, float horizontalSpeed,
-                        float verticalSpeed, uint32_t itemId) override {
-        drops.push_back({x, y, z, yaw, weapon, loaded, reserve, direction, horizontalSpeed,
-                         verticalSpeed, itemId});
-        if (relay)
-            relay->SendWeaponDrop(x, y, z, yaw, weapon, loaded, reserve, direction, horizontalSpeed,
-                                  verticalSpeed, itemId);
+    void SendWeaponDrop(const WeaponDrop& drop) override {
+        drops.push_back(drop);
+        if (relay) relay->SendWeaponDrop(drop);
     }
     void SendWeaponChange(int32_t human, int8_t weapon) override {
         weaponChanges.emplace_back(human, weapon);
     }
-    void SendBulletShot(float x, float y, float z, float yaw, float pitch, int8_t speed,
-                        int8_t penetration, int8_t team, uint8_t life, uint8_t damage,
-                        int32_t shooter, uint32_t shotId) override {
-        bulletShots.push_back(
-            {x, y, z, yaw, pitch, speed, penetration, team, life, damage, shooter, shotId});
-        if (relay)
-            relay->SendBulletShot(x, y, z, yaw, pitch, speed, penetration, team, life, damage,
-                                  shooter, shotId);
+    void SendBulletShot(const BulletShot& shot) override {
+        bulletShots.push_back(shot);
+        if (relay) relay->SendBulletShot(shot);
     }
-    void SendShotgunShot(float x, float y, float z, float yaw, float pitch, uint32_t seed,
-                         int32_t shooter) override {
-        shotgunShots.push_back({x, y, z, yaw, pitch, seed, shooter});
-        if (relay) relay->SendShotgunShot(x, y, z, yaw, pitch, seed, shooter);
+    void SendShotgunShot(const ShotgunShot& shot) override {
+        shotgunShots.push_back(shot);
+        if (relay) relay->SendShotgunShot(shot);
     }
-    void SendGrenadeThrow(float x, float y, float z, float yaw, float pitch, float speed,
-                          uint8_t fuse, uint8_t active, int32_t thrower,
-                          uint32_t grenadeId) override {
-        throws.push_back({x, y, z, yaw, pitch, speed, fuse, active, thrower, grenadeId});
-        if (relay)
-            relay->SendGrenadeThrow(x, y, z, yaw, pitch, speed, fuse, active, thrower, grenadeId);
+    void SendGrenadeThrow(const GrenadeThrow& grenade) override {
+        throws.push_back(grenade);
+        if (relay) relay->SendGrenadeThrow(grenade);
     }
     void BroadcastArticleDestroyed(int32_t article) override { destroyed.push_back(article); }
     void BroadcastWallMark(const float*, const float*) override { ++wallMarks; }

@@ -129,6 +129,8 @@ struct ConsolePeer {
 
     ConsolePeer(NetRole role, const char* name) : peer(role, name, rows) {
         peer.players.maxPlayers = 10;
+        // A replay file that cannot be created: "rec" answers "record error".
+        peer.net->replay.path = "/nonexistent/replay.dat";
         console.readClipboard = [](char* out, std::size_t size) {
             std::snprintf(out, size, "%s", clipboard.c_str());
             return !clipboard.empty();
@@ -372,6 +374,22 @@ TEST(ConsoleCommands, BotTogglesAndRetryReconnectsOnlyWithoutARunningGame) {
     EXPECT_EQ(c.LastColour(), ConsoleOrange);
     EXPECT_EQ(c.peer.shell.screenState, ScreenStateConnecting);
     EXPECT_NE(c.peer.transport->netState.load(), NetStateIdle);
+}
+
+// A replay plays as a client with a failed transport: "retry" would wipe the
+// players mid-replay and "bot" would drive a human of the recording.
+TEST(ConsoleCommands, ReplayModeRefusesRetryAndBot) {
+    ConsolePeer c(NetRoleClient, "dave");
+    c.peer.shell.replayMode = true;
+    c.peer.shell.screenState = ScreenStatePlaying;
+    c.peer.net->lastNetState = NetStateFailed;
+    c.NewLines();
+    c.Run("retry");
+    c.Run("bot");
+    EXPECT_TRUE(c.NewLines().empty());
+    EXPECT_EQ(c.debugBot, 0);
+    EXPECT_EQ(c.peer.shell.screenState, ScreenStatePlaying);
+    EXPECT_EQ(c.peer.transport->netState.load(), NetStateIdle);
 }
 
 }  // namespace

@@ -840,3 +840,42 @@ TEST(MessageCatalogue, RandomPayloadsNeverCrashAndDecodersAgreeWithTheCheck) {
 }
 
 }  // namespace
+
+// Every field of a shot, throw and drop record keeps its own value through the
+// message and back: distinct values in every field catch two fields swapped.
+TEST(MessageCatalogue, ActionRecordsKeepEveryFieldThroughTheirMessages) {
+    const BulletShot shot{1.5f, 2.5f, 3.5f, 0.25f, -0.5f, 7, 3, 1, 40, 99, 11, 0x12345678u};
+    const BulletShot s = ToRecord(ToMessage(shot));
+    EXPECT_EQ(std::memcmp(&s.x, &shot.x, 5 * sizeof(float)), 0);
+    EXPECT_EQ(s.speed, 7);
+    EXPECT_EQ(s.penetration, 3);
+    EXPECT_EQ(s.team, 1);
+    EXPECT_EQ(s.life, 40);
+    EXPECT_EQ(s.damage, 99);
+    EXPECT_EQ(s.shooter, 11);
+    EXPECT_EQ(s.shotId, 0x12345678u);
+
+    const GrenadeThrow grenade{1, 2, 3, 0.1f, 0.2f, 0.8f, 100, 1, 5, 0xCAFEu};
+    const GrenadeThrow t = ToRecord(ToMessage(grenade));
+    EXPECT_EQ(t.speed, 0.8f);
+    EXPECT_EQ(t.fuse, 100);
+    EXPECT_EQ(t.active, 1);
+    EXPECT_EQ(t.thrower, 5);
+    EXPECT_EQ(t.grenadeId, 0xCAFEu);
+
+    const WeaponDrop drop{1, 2, 3, 0.5f, 9, 12, 34, 1.25f, 0.15f, 0.05f, 0xBEEFu};
+    const WeaponDrop d = ToRecord(ToMessage(drop));
+    EXPECT_EQ(d.yaw, 0.5f);
+    EXPECT_EQ(d.weapon, 9);
+    EXPECT_EQ(d.loaded, 12);
+    EXPECT_EQ(d.reserve, 34);
+    EXPECT_EQ(d.direction, 1.25f);
+    EXPECT_EQ(d.horizontalSpeed, 0.15f);
+    EXPECT_EQ(d.verticalSpeed, 0.05f);
+    EXPECT_EQ(d.itemId, 0xBEEFu);
+
+    const ShotgunShot pellets{1, 2, 3, 0.1f, 0.2f, 32767, 4};
+    const ShotgunShot p = ToRecord(ToMessage(pellets));
+    EXPECT_EQ(p.seed, 32767u);
+    EXPECT_EQ(p.shooter, 4);
+}

@@ -158,8 +158,8 @@ TEST_F(NetGameTest, RelayedShotAppearsAsABulletOnEveryPeer) {
     StartRoundOnServer();
     const Human& h = alice.world->humans[alice.OwnHuman()];
     // Straight up, so that it hits nobody.
-    alice.world->hooks->SendBulletShot(h.x, h.y + 1.5f, h.z, 0.0f, 1.5f, 4, 0, h.team, 40, 30,
-                                       alice.OwnHuman(), 0xABCD1234u);
+    alice.world->hooks->SendBulletShot(BulletShot{h.x, h.y + 1.5f, h.z, 0.0f, 1.5f, 4, 0, h.team,
+                                                  40, 30, alice.OwnHuman(), 0xABCD1234u});
     EXPECT_EQ(alice.LiveBullets(), 0);  // only the relay adds it
     ASSERT_TRUE(RunUntil([&] {
         return server->LiveBullets() == 1 && alice.LiveBullets() == 1 && bob.LiveBullets() == 1;

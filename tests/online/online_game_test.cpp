@@ -91,7 +91,8 @@ TEST_F(OnlineGameTest, GreetingLinesByPacingAndRole) {
         {0,
          NetRoleClient,
          ReplayPlaying,
-         {"Kestrane online test 1.8", "created by team VARSO", "", ""}},
+         {"Kestrane online test 1.8", "created by team VARSO", "replay start",
+          "replay file open error"}},
     };
     for (const Case& c : cases) {
         shell = ShellState{};
@@ -100,6 +101,7 @@ TEST_F(OnlineGameTest, GreetingLinesByPacingAndRole) {
         shell.replayState = c.replay;
         OnlineGame game(shell, config, random);
         game.d3d.backend = NullGraphicsBackend();
+        game.net.replay.path = "/nonexistent/replay.dat";
         ASSERT_EQ(game.InitGame(), 1);
         for (int i = 0; i < 4; ++i)
             EXPECT_STREQ(game.log.lines[i], c.lines[i]) << i;

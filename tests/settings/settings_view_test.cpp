@@ -38,7 +38,7 @@ class ViewTest : public SettingsFolderTest {
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-        SetUpSettingsStyle();
+        SetUpDialogStyle();
         dialog.configPath = configPath.c_str();
         OpenSettingsDialog(dialog);
         Frame();

@@ -280,8 +280,15 @@ bool WriteTextures(const std::string& data) {
         {"article/cone.bmp", Argb(255, 240, 110, 20), Argb(255, 235, 235, 235)},
     };
     uint32_t seed = 100;
-    for (const Pic& p : weapons)
-        bmp(p.file, WeaponPicture(p.base, p.accent, seed++));
+    for (const Pic& p : weapons) {
+        const Image picture = WeaponPicture(p.base, p.accent, seed++);
+        bmp(p.file, picture);
+        // The offline program's copy, ".jpg" by name and BMP inside like the
+        // skins below.
+        std::string offline = p.file;
+        offline.replace(offline.size() - 4, 4, ".jpg");
+        bmp(offline, picture);
+    }
 
     const uint32_t tone = Argb(255, 225, 180, 145);
     const SkinStyle skins[] = {

@@ -240,7 +240,9 @@ TEST_F(ShellTest, StepsAfterTheNetworkSeeTheStateItSet) {
 
 TEST_F(ShellTest, ReplayPlaybackWatchesSlot12WithoutHud) {
     shell.netRole = NetRoleClient;
-    shell.replayState = ReplayPlaying;
+    // After the playback has ended the program still watches the recording.
+    shell.replayMode = true;
+    shell.replayState = ReplayNone;
     shell.screenState = ScreenStatePlaying;
     shell.view.viewHuman = 0;
     shell.view.hudMode = HudFull;
@@ -533,6 +535,7 @@ TEST(ApplyCommandLineLetter, OnlyTheFirstCharacterCounts) {
         ApplyCommandLineLetter(shell, c.line);
         EXPECT_EQ(shell.ioPacing, c.ioPacing);
         EXPECT_EQ(shell.replayState, c.replay);
+        EXPECT_EQ(shell.replayMode, c.replay == ReplayPlaying);
     }
 }
 

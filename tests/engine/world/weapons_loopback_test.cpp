@@ -82,8 +82,8 @@ TEST_F(WeaponsLoopbackTest, ADropIsPlacedFromTheValuesTheWireCarries) {
     const Case cases[] = {{1.234f, 61 * 0.02f}, {-1.234f, -61 * 0.02f}, {900.0f, 32767 * 0.02f}};
     int slot = 0;
     for (const Case& c : cases) {
-        loopback.SendWeaponDrop(c.in, 0.5f, 0.0f, 1.0f, WeaponMp5, 3, 4, 0.0f, 0.15f, 0.0f,
-                                0xDEADBEEFu);
+        loopback.SendWeaponDrop(
+            WeaponDrop{c.in, 0.5f, 0.0f, 1.0f, WeaponMp5, 3, 4, 0.0f, 0.15f, 0.0f, 0xDEADBEEFu});
         const WorldWeapon& w = world->worldWeapons[slot++];
         EXPECT_EQ(w.x, c.position) << c.in;
         EXPECT_EQ(w.yaw, 31 * 0.031415917f);

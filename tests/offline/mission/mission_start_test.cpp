@@ -241,7 +241,16 @@ TEST_F(MissionStart, PlacesThePlayerTheComputersHumansWeaponsAndArticles) {
         articles += world->articles[i].hp != 0;
     EXPECT_EQ(articles, 1);
     EXPECT_EQ(t.points[11].id, 0);
-    EXPECT_EQ(t.points[12].id, 14);
+    // Points that placed nothing name nothing.
+    EXPECT_EQ(t.points[6].id, -1);
+    EXPECT_EQ(t.points[7].id, -1);
+    EXPECT_EQ(t.points[12].id, -1);
+    // The references were checked after the placement.
+    EXPECT_EQ(mission->refs.count, t.pointCount);
+    EXPECT_EQ(mission->refs.At(13).subject, 0);  // the enemy placed at point 3
+    EXPECT_EQ(mission->refs.At(13).next, -1);    // id 4 names no point
+    // No briefing read yet: the probes are off.
+    EXPECT_FALSE(world->mapProbeFlag);
 
     // Bots reset and events reset before the world is built; the message
     // file next to the point data.
@@ -251,23 +260,52 @@ TEST_F(MissionStart, PlacesThePlayerTheComputersHumansWeaponsAndArticles) {
     EXPECT_EQ(hooks.calls[2], dirText + "m.msg");
 }
 
-TEST_F(MissionStart, RestartKeepsThePlayerAndATableOf24) {
-    // 30 spawns: the table takes 24; the id-0 spawn is the 25th, so the
-    // player's slot stays what it was.
+TEST_F(MissionStart, AMissionWithoutAPlayerIsRefused) {
+    // 30 spawns: the table takes 24; the id-0 spawn is the 25th, so there is
+    // no player's human.
     PointBytes f;
     f.Add(0, 0, 0, 0, 4, 3, 1, 1);
     for (int i = 0; i < 30; ++i)
         f.Add(static_cast<float>(i), 0, 0, 0, 1, 1, 1, static_cast<int8_t>(i == 24 ? 0 : 50 + i));
     Write("m.pd1", f.bytes);
-    game.playerHuman = 7;
-    Start(0);
-    EXPECT_EQ(HumansInUse(), 24);
-    EXPECT_EQ(game.playerHuman, 7);
-    EXPECT_EQ(mission->points.points[25].id, 0);  // not placed: its id stays
+    PointBytes none;
+    none.Add(0, 0, 0, 0, 4, 3, 1, 1).Add(0, 0, 0, 0, 1, 1, 1, 9);
+    Write("two.pd1", none.bytes);
+    struct Case {
+        const char* what;
+        int row, source;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"table full before the id-0 spawn", 0, 0, true},
+        {"no id-0 spawn", 1, 0, true},
+        {"a demo may run without a player", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        game.playerHuman = 7;  // a previous mission's player names nobody here
+        game.missionRefused = 0;
+        shell.running = 1;
+        Start(c.row, c.source);
+        EXPECT_EQ(game.playerHuman, -1) << c.what;
+        EXPECT_EQ(game.missionRefused, c.refused ? 1 : 0) << c.what;
+        EXPECT_EQ(boxes, c.refused ? "error|no player in point data\n" : "") << c.what;
+        EXPECT_EQ(shell.running, 1) << c.what;
+    }
+    EXPECT_EQ(mission->points.points[25].id, -1);  // not placed
+}
 
-    // A second start of the same row builds the same humans again.
-    Start(0);
-    EXPECT_EQ(HumansInUse(), 24);
+TEST_F(MissionStart, RestartPlacesThePlayerInTheSameSlot) {
+    PointBytes f;
+    f.Add(0, 0, 0, 0, 4, 3, 1, 1);
+    for (int i = 0; i < 6; ++i)
+        f.Add(static_cast<float>(i), 0, 0, 0, 1, 1, 1, static_cast<int8_t>(i == 4 ? 0 : 50 + i));
+    Write("m.pd1", f.bytes);
+    for (int start = 0; start < 2; ++start) {
+        Start(0);
+        EXPECT_EQ(HumansInUse(), 6);
+        EXPECT_EQ(game.playerHuman, 4);
+        EXPECT_EQ(game.missionRefused, 0);
+    }
 }
 
 TEST_F(MissionStart, MissingFilesShowTheirBoxes) {
@@ -280,8 +318,8 @@ TEST_F(MissionStart, MissingFilesShowTheirBoxes) {
     const Case cases[] = {
         {"point data", 0, "error|point data open failed\n"},
         {"no point data", 2, "error|point data open failed\n"},
-        {"block data and point data", 3,
-         "error|block data open failed\nerror|point data open failed\n"},
+        // The build ends at the first failed load.
+        {"block data and point data", 3, "error|block data open failed\n"},
         {"a row outside the table", 9, "error|block data open failed\n"},
     };
     for (const Case& c : cases) {

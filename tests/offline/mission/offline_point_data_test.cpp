@@ -1,6 +1,6 @@
 // The offline point-data reader: the larger table, sign-extended fields, the
 // references of every offline kind, the event-chain heads, the message file's
-// name, and what the mission start may place from hostile files.
+// name.
 #include "offline/mission/offline_point_data.h"
 
 #include <gtest/gtest.h>
@@ -147,45 +147,6 @@ TEST(OfflinePointData, MalformedHeadersAndCounts) {
         if (!c.ok) {
             EXPECT_EQ(chains.head[0], -1) << c.what;
         }
-    }
-}
-
-TEST(OfflinePointData, MalformedPointsAreNotPlaceable) {
-    PointBytes f;
-    f.Add(0, 0, 0, 0, 4, 3, 0, 1);    // 0: info, type 3, team 0
-    f.Add(0, 0, 0, 0, 4, 3, 5, 2);    // 1: info, team 5 (an enemy side)
-    f.Add(0, 0, 0, 0, 4, 43, 1, 3);   // 2: info, type outside the table
-    f.Add(0, 0, 0, 0, 4, 3, -1, 4);   // 3: info, negative team
-    f.Add(0, 0, 0, 0, 3, 0, 10, 10);  // 4: waypoint
-    f.Add(0, 0, 0, 0, 1, 1, 10, 0);   // 5: good
-    f.Add(0, 0, 0, 0, 6, 2, 10, 0);   // 6: good, team 5
-    f.Add(0, 0, 0, 0, 1, 3, 10, 0);   // 7: bad type
-    f.Add(0, 0, 0, 0, 1, 4, 10, 0);   // 8: negative team
-    f.Add(0, 0, 0, 0, 1, 77, 10, 0);  // 9: info id names nothing
-    f.Add(0, 0, 0, 0, 1, 1, 88, 0);   // 10: path id names nothing
-    f.Add(0, 0, 0, 0, 1, 10, 10, 0);  // 11: info "point" is a waypoint
-    const PointTable t = Decode(f);
-    const bool spawns[] = {true, true, false, false, false, false, false};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(IsOfflinePlaceableSpawn(t, t.points[5 + i]), spawns[i]) << 5 + i;
-
-    struct ItemCase {
-        int8_t kind, p1, p2;
-        bool article, randomWeapon;
-    };
-    const ItemCase items[] = {
-        {5, 0, 0, true, false},   {5, 12, 1, true, false},  {5, 13, 0, false, false},
-        {5, -1, 0, false, false}, {7, 9, 10, false, true},  {7, 0, 10, false, false},
-        {7, 9, 23, false, false}, {7, -3, 4, false, false}, {7, 22, 1, false, true},
-        {2, 9, 10, false, false},
-    };
-    for (const ItemCase& c : items) {
-        MapPoint p;
-        p.kind = c.kind;
-        p.param1 = c.p1;
-        p.param2 = c.p2;
-        EXPECT_EQ(IsOfflinePlaceableArticle(p), c.article) << int(c.kind) << " " << int(c.p1);
-        EXPECT_EQ(IsPlaceableRandomWeapon(p), c.randomWeapon) << int(c.kind) << " " << int(c.p1);
     }
 }
 

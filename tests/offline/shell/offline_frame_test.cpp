@@ -61,6 +61,7 @@ struct FakeHooks : OfflineFrameHooks {
     int briefings = 0;
     int renders = 0;
     int32_t placePlayer = -1;  // what the next LoadMapWorld makes the player
+    bool refuse = false;       // the next mission start (source 0) finds no player
     OfflineState* game = nullptr;
 
     void UpdateBots(int run) override { calls.push_back("UpdateBots" + std::to_string(run)); }
@@ -95,6 +96,7 @@ struct FakeHooks : OfflineFrameHooks {
         shell->screenFrames = 0;
         game->missionResult = MissionRunning;
         if (placePlayer >= 0) game->playerHuman = placePlayer;
+        if (refuse && source != -1) game->missionRefused = 1;
     }
 };
 
@@ -349,6 +351,22 @@ TEST_F(OfflineFrameTest, BriefingGameResultAndBack) {
     EXPECT_EQ(shell.screenFrames, 20);
     EXPECT_EQ(game.demoHuman, 3);
     EXPECT_EQ(game.playerHuman, -1);
+}
+
+TEST_F(OfflineFrameTest, AMissionWithoutAPlayerGoesBackToTheList) {
+    ToMenu();
+    shell.screenFrames = 12;
+    Click(300, 171);
+    ASSERT_EQ(shell.screenState, ScreenStateBriefing);
+    hooks.refuse = true;
+    hooks.mapWorlds.clear();
+    Click(10, 10);
+    // The refused start, then a demo behind the list at the list's scroll.
+    EXPECT_EQ(hooks.mapWorlds, (std::vector<int>{0, -1}));
+    EXPECT_EQ(shell.screenState, ScreenStateMenu);
+    EXPECT_EQ(shell.screenFrames, 12);
+    EXPECT_EQ(game.missionRefused, 0);
+    EXPECT_EQ(shell.running, 1);
 }
 
 TEST_F(OfflineFrameTest, EscapeReturnsToTheListOrEnds) {

@@ -1,0 +1,62 @@
+// The host of the programs' dialogs: a fixed-size window with an OpenGL
+// context that Dear ImGui draws into, a font with the glyph ranges a dialog
+// asks for, the look of a system dialog, and an event loop that calls the
+// dialog back until it ends. The dialogs themselves keep only their widgets.
+#pragma once
+
+#include <imgui.h>
+
+// Dialog templates measure in dialog units; one is two pixels on both axes,
+// so a 9-point text at 16 pixels keeps its proportions and every control edge
+// lands on a whole pixel.
+constexpr int PixelsPerDialogUnit = 2;
+
+inline int DialogUnitsToPixels(int units) {
+    return units * PixelsPerDialogUnit;
+}
+
+struct DialogWindowSpec {
+    const char* caption = "";
+    int widthUnits = 0;  // client area, dialog units
+    int heightUnits = 0;
+    const char* fontPath = nullptr;  // a TrueType file; the built-in Latin font when it is missing
+    float fontPixels = 16.0f;
+    const ImWchar* glyphRanges = nullptr;  // pairs ended by 0, as ImGui takes them
+};
+
+// What the loop asks of the dialog it shows.
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+    // False once the dialog has ended; the loop then returns.
+    virtual bool DialogRunning() = 0;
+    // The close box or the window manager's close: the dialog decides.
+    virtual void DialogCloseRequested() = 0;
+    // Called on every pass of the loop, at least every 100 ms, outside a
+    // frame. Returns true when something shown has changed.
+    virtual bool DialogIdle() { return false; }
+    // One frame of the dialog, inside an ImGui frame filling the window.
+    virtual void DrawDialog() = 0;
+};
+
+struct DialogWindow {
+    void* window = nullptr;  // SDL_Window*
+    void* glContext = nullptr;
+    bool imguiReady = false;
+    bool videoStarted = false;
+};
+
+// Opens the window centred and titled with the caption, starts ImGui and its
+// back ends and loads the font. Returns false (having told why on standard
+// error, and leaving nothing open) when that fails.
+bool OpenDialogWindow(DialogWindow& window, const DialogWindowSpec& spec);
+void CloseDialogWindow(DialogWindow& window);
+
+// Until the dialog ends: takes every waiting event, then lets the dialog work
+// and draws a frame; sleeps while nothing happens.
+void RunDialogLoop(DialogWindow& window, DialogHost& dialog);
+
+// The look of a system dialog: a light face, framed controls, no rounding.
+void SetUpDialogStyle();
+// The dialog's face colour.
+ImVec4 DialogFaceColour();
