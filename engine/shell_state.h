@@ -52,6 +52,9 @@ struct ViewState {
     int32_t firstPerson = 1;
     int32_t ownBodyView = 0;
     int32_t autoView = 0;  // server: every 133rd frame watch a random living human
+    // A hit on the viewed human that came in a frame that was not drawn (frame
+    // skip, background): its flash is owed to the next drawn frame.
+    int32_t hitFlashOwed = 0;
 };
 
 struct ShellState {
@@ -63,7 +66,8 @@ struct ShellState {
     // Away from the menu the list's scroll position; in the menu its fade-in.
     int32_t savedListScroll = 0;
     int32_t frameCounter = 0;
-    int32_t ioPacing = 0;  // 0 normal, 1 never sleep ('a'), 2 longer sleeps ('b')
+    int32_t frameDrawn = 0;  // this frame's picture was drawn
+    int32_t ioPacing = 0;    // 0 normal, 1 never sleep ('a'), 2 longer sleeps ('b')
     float mouseFactor = 0.0f;
     int32_t zoom = 0;
     int32_t fps = 0;

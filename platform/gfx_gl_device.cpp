@@ -24,6 +24,7 @@
 
 #include "platform/gfx_cpu_device.h"
 #include "platform/screen_geometry.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -563,7 +564,7 @@ void GlGfxDevice::DeviceClear(uint32_t flags, uint32_t argb, float depth) {
 
 void GlGfxDevice::DevicePresent() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    WindowRealSize(window_, &w, &h);
     ScreenRect r = params_.fullScreen ? LetterboxRect(w, h)
                                       : ScreenRect{0, 0, GfxScreenWidth, GfxScreenHeight};
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

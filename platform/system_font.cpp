@@ -17,6 +17,9 @@ const char* const SystemFontFiles[] = {
 struct SystemFont {
     TTF_Font* ttf = nullptr;
     int height = 0;
+    // Rows that descenders reach below the last line's cell: the font's
+    // declared descent is shorter than its "g" and "p".
+    int descenderRows = 0;
 };
 
 namespace {
@@ -53,7 +56,13 @@ SystemFont* OpenSystemFont(int height) {
         for (int size = height; size > 1 && TTF_FontHeight(ttf) > height; --size) {
             TTF_SetFontSize(ttf, size - 1);
         }
-        return new SystemFont{ttf, height};
+        int descenderRows = 0;
+        if (SDL_Surface* probe =
+                TTF_RenderUTF8_Blended(ttf, "gjpqy", SDL_Color{255, 255, 255, 255})) {
+            descenderRows = std::clamp(probe->h - height, 0, height);
+            SDL_FreeSurface(probe);
+        }
+        return new SystemFont{ttf, height, descenderRows};
     }
     TTF_Quit();
     return nullptr;
@@ -68,6 +77,10 @@ void CloseSystemFont(SystemFont* font) {
 
 int SystemFontLineHeight(const SystemFont& font) {
     return font.height;
+}
+
+int SystemFontDescenderRows(const SystemFont& font) {
+    return font.descenderRows;
 }
 
 std::string Cp932ToUtf8(const char* bytes, size_t size) {
@@ -110,7 +123,8 @@ bool RenderSystemFontText(SystemFont& font, const char* text, bool centered, int
     ForEachLine(text, [&](const char*, size_t) { lines = std::min(lines + 1, maxLines); });
     const int fullWidth = MeasureSystemFontText(font, text);
     const int width = std::min(fullWidth, maxWidth);
-    int height = std::min(lines * font.height, maxHeight);
+    // Lines are one cell apart; the last line's descenders still show.
+    int height = std::min(lines * font.height + font.descenderRows, maxHeight);
     if (width <= 0 || height <= 0) return false;
 
     out->width = width;
@@ -130,8 +144,10 @@ bool RenderSystemFontText(SystemFont& font, const char* text, bool centered, int
         SDL_FreeSurface(s);
         if (!argb) return;
         // Centred lines are placed in the full width, then cut like the rest.
+        // A line's descenders reach into the next line's cell, where the two
+        // coverages are combined.
         const int left = centered ? std::max(0, (fullWidth - argb->w) / 2) : 0;
-        const int rows = std::min({argb->h, font.height, height - lineTop});
+        const int rows = std::min({argb->h, font.height + font.descenderRows, height - lineTop});
         const int cols = std::min(argb->w, width - left);
         for (int y = 0; cols > 0 && y < rows; ++y) {
             const uint8_t* row = static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch;
@@ -140,7 +156,7 @@ bool RenderSystemFontText(SystemFont& font, const char* text, bool centered, int
                 uint32_t p;
                 std::memcpy(&p, row + x * 4, 4);
                 // White glyphs: only the coverage matters.
-                dst[x] = (p & 0xFF000000u) | 0x00FFFFFFu;
+                dst[x] = std::max(dst[x] & 0xFF000000u, p & 0xFF000000u) | 0x00FFFFFFu;
             }
         }
         SDL_FreeSurface(argb);

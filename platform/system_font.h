@@ -22,6 +22,8 @@ void CloseSystemFont(SystemFont* font);
 
 // The cell height asked for: the distance between two lines of text.
 int SystemFontLineHeight(const SystemFont& font);
+// Rows below the last line's cell that an image keeps for descenders.
+int SystemFontDescenderRows(const SystemFont& font);
 
 // CP932 bytes to UTF-8. A byte sequence that is not CP932 becomes "?" and the
 // conversion goes on after it.

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/x11_window.h"
+
 namespace {
 
 // SDL is process-wide, and so is this record of the one main window.
@@ -17,7 +19,7 @@ MainWindow mainWindow;
 
 ScreenRect WindowPictureRect() {
     int w = ScreenWidth, h = ScreenHeight;
-    if (mainWindow.window) SDL_GetWindowSize(mainWindow.window, &w, &h);
+    if (mainWindow.window) WindowRealSize(mainWindow.window, &w, &h);
     return LetterboxRect(w, h);
 }
 
@@ -67,10 +69,15 @@ void* NativeWindow() {
     return mainWindow.window;
 }
 
+void WindowRealSize(void* sdlWindow, int* w, int* h) {
+    // An X server without a window manager does not grant full screen: the
+    // window keeps its size while SDL reports the desktop's. Ask the server.
+    if (X11WindowSize(sdlWindow, w, h)) return;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow), w, h);
+}
+
 ScreenRect MainWindowPictureRect() {
-    int w = ScreenWidth, h = ScreenHeight;
-    if (mainWindow.window) SDL_GL_GetDrawableSize(mainWindow.window, &w, &h);
-    return LetterboxRect(w, h);
+    return WindowPictureRect();
 }
 
 WindowEvent PumpOneEvent() {
@@ -97,6 +104,14 @@ bool IsForeground() {
 }
 
 void GetCursorClientPos(int* x, int* y) {
+    // SDL's global mouse state follows only raw device motion on X11, so a
+    // pointer moved by a remote desktop or a test tool would seem to stand
+    // still. The X server knows where the pointer is, inside the window or not.
+    int windowX = 0, windowY = 0;
+    if (X11PointerInWindow(mainWindow.window, &windowX, &windowY)) {
+        OuterToScreen(WindowPictureRect(), windowX, windowY, x, y);
+        return;
+    }
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     if (mainWindow.window) SDL_GetWindowPosition(mainWindow.window, &wx, &wy);

@@ -25,7 +25,12 @@ void DestroyMainWindow();
 // device and the sound library.
 void* NativeWindow();
 
-// Where the 640 x 480 picture lies in the window's drawable, in pixels.
+// The size of an SDL window as the display server has it. Where that and
+// SDL's drawable size disagree (full screen refused by an X server without a
+// window manager), the window's real size is the one shown.
+void WindowRealSize(void* sdlWindow, int* w, int* h);
+
+// Where the 640 x 480 picture lies in the window, in pixels.
 ScreenRect MainWindowPictureRect();
 
 enum class WindowEvent {

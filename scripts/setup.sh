@@ -9,7 +9,7 @@ KESTRANE_BUILD=${KESTRANE_BUILD:-$KESTRANE_ROOT/build}
 KESTRANE_PACKAGES=(
   g++ cmake ninja-build pkg-config libgtest-dev clang-format
   libsdl2-dev libepoxy-dev libstb-dev libsdl2-ttf-dev fonts-vlgothic
-  libsdl2-mixer-dev libimgui-dev fonts-nanum libgl1-mesa-dri
+  libsdl2-mixer-dev libimgui-dev libx11-dev fonts-nanum libgl1-mesa-dri
   xvfb xauth xfonts-base xdotool imagemagick
 )
 

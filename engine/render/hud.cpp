@@ -273,11 +273,22 @@ bool HitFlashPending(const Human& human) {
     return human.hitDirection != HitDirectionNone && human.hp > 0;
 }
 
-void ResetHitFlash(World& world, const ShellState& shell) {
+bool HitFlashShown(const Human& viewed, const ShellState& shell) {
+    return viewed.hp > 0 && (HitFlashPending(viewed) || shell.view.hitFlashOwed);
+}
+
+void ResetHitFlash(World& world, ShellState& shell) {
     // The states in which the game screen, and so the flash, is up.
-    if (shell.screenState == ScreenStateMenu || shell.screenState == ScreenStateConnecting) return;
+    if (shell.screenState == ScreenStateMenu || shell.screenState == ScreenStateConnecting) {
+        shell.view.hitFlashOwed = 0;
+        return;
+    }
+    if (shell.frameDrawn) shell.view.hitFlashOwed = 0;
     Human* viewed = ViewedHuman(world, shell);
-    if (viewed && HitFlashPending(*viewed)) viewed->hitDirection = HitDirectionNone;
+    if (viewed && HitFlashPending(*viewed)) {
+        viewed->hitDirection = HitDirectionNone;
+        if (!shell.frameDrawn) shell.view.hitFlashOwed = 1;
+    }
 }
 
 void DrawHudFrameAndAmmunition(GfxDevice& d, const ScreenContext& s, const Human& w) {
@@ -350,8 +361,8 @@ void DrawWeaponIcons(GfxDevice& d, const ScreenContext& s, const Human& w) {
     }
 }
 
-void DrawHitFlash(GfxDevice& d, const Human& w) {
-    if (HitFlashPending(w)) DrawRect(d, 0, 0, 640, 480, 255, 0, 0, 200);
+void DrawHitFlash(GfxDevice& d, const Human& w, const ShellState& shell) {
+    if (HitFlashShown(w, shell)) DrawRect(d, 0, 0, 640, 480, 255, 0, 0, 200);
 }
 
 void DrawHud(GfxDevice& d, ScreenContext& s) {
@@ -369,7 +380,7 @@ void DrawHud(GfxDevice& d, ScreenContext& s) {
         DrawCrosshair(d, s, *w);
         if (s.shell.view.hudMode == HudFull) DrawWeaponIcons(d, s, *w);
         d.SetVertexFormat(FormatXyzrhwDiffuseTex1);
-        DrawHitFlash(d, *w);
+        DrawHitFlash(d, *w, s.shell);
     }
     if (s.shell.netRole == NetRoleServer) {
         if (w) DrawServerNameTag(d, s, *w);

@@ -67,13 +67,17 @@ constexpr int NameTagTextSize = 40;
 bool NameTagText(const World& world, const PlayerTable& players, int tagged, bool replay,
                  char* text);
 
-// The hit flash shows while a hit is pending on a living human. A fatal hit
-// keeps its direction for the dying animation.
+// A hit is pending on a living human. A fatal hit keeps its direction for the
+// dying animation.
 bool HitFlashPending(const Human& human);
-// Once per frame, drawn or not, while the game screen is up: the viewed
-// human's pending hit counts as shown. Kept out of the drawing so that the
-// world does not depend on whether or how often a window draws.
-void ResetHitFlash(World& world, const ShellState& shell);
+// The flash of the viewed human `viewed` shows: a hit is pending, or a hit of
+// an undrawn frame is owed.
+bool HitFlashShown(const Human& viewed, const ShellState& shell);
+// Once per frame after drawing, drawn or not, while the game screen is up: the
+// viewed human's pending hit is taken off the world (so that the world does
+// not depend on whether or how often a window draws); when this frame was not
+// drawn its flash is owed to the next drawn one.
+void ResetHitFlash(World& world, ShellState& shell);
 
 // The HUD steps of the game screen, after the world and its overlays.
 void DrawHud(GfxDevice& device, ScreenContext& screen);
@@ -94,5 +98,5 @@ void DrawCrosshair(GfxDevice& device, const ScreenContext& screen, const Human& 
 // The two weapons in their own small 3D view; leaves the block vertex
 // format and the icon view's transforms set.
 void DrawWeaponIcons(GfxDevice& device, const ScreenContext& screen, const Human& w);
-// The red flash of a pending hit (nothing for a fatal one).
-void DrawHitFlash(GfxDevice& device, const Human& w);
+// The red flash of a pending or owed hit (nothing for a fatal one).
+void DrawHitFlash(GfxDevice& device, const Human& w, const ShellState& shell);

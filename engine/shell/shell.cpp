@@ -84,6 +84,7 @@ void RunFrame(FrameContext& f) {
     else if (s.screenState == ScreenStatePlaying)
         UpdateWorld(f);
     UpdateFrameSettings(f);
+    s.frameDrawn = 0;
     if (f.platform.IsForeground()) RenderUnlessSkipped(f);
     f.hooks.ResetHitFlash();
     PaceFrame(s.pacer, f.platform);
@@ -108,7 +109,8 @@ void UpdateFrameSettings(FrameContext& f) {
 }
 
 void RenderUnlessSkipped(FrameContext& f) {
-    if (!f.config.frameSkip || f.shell.frameCounter % 3 != 0) f.hooks.RenderScene();
+    f.shell.frameDrawn = !f.config.frameSkip || f.shell.frameCounter % 3 != 0;
+    if (f.shell.frameDrawn) f.hooks.RenderScene();
 }
 
 void ReturnToMenu(ShellState& shell, FrameHooks& hooks) {

@@ -89,7 +89,7 @@ void DrawOfflineHud(GfxDevice& d, OfflineScreenContext& c) {
     d.SetVertexFormat(FormatXyzrhwDiffuseTex1);
     DrawMissionMessageLine(d, c.fonts, c.missionMessage, c.missionMessageFrames);
     if (w && HitFlashPending(*w)) {
-        DrawHitFlash(d, *w);
+        DrawHitFlash(d, *w, s.shell);
         w->hitDirection = HitDirectionNone;
     }
 }

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -24,6 +26,30 @@ class MainWindowTest : public ::testing::Test {
         }
     }
     static SDL_Window* Window() { return static_cast<SDL_Window*>(NativeWindow()); }
+
+    static std::string Run(const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p))
+                out += buffer;
+            pclose(p);
+        }
+        return out;
+    }
+    // The X window of the test's title, found by xdotool, which also moves the
+    // pointer as remote desktops and test tools do (no raw device events).
+    static unsigned long XWindowId() {
+        return std::strtoul(Run("xdotool search --name '^window test$' | head -1").c_str(), nullptr,
+                            10);
+    }
+    // The window's size as xdotool reads it from the X server.
+    static bool XdotoolWindowSize(unsigned long id, int* w, int* h) {
+        std::string out = Run("xdotool getwindowgeometry " + std::to_string(id));
+        size_t at = out.find("Geometry: ");
+        return at != std::string::npos &&
+               std::sscanf(out.c_str() + at, "Geometry: %dx%d", w, h) == 2;
+    }
 };
 
 TEST_F(MainWindowTest, WindowedClientAreaIsThePicture) {
@@ -49,30 +75,24 @@ TEST_F(MainWindowTest, WindowedClientAreaIsThePicture) {
     EXPECT_EQ(y, 200);
 }
 
-TEST_F(MainWindowTest, FullScreenLetterboxesAndMapsTheCursorBack) {
-    SDL_DisplayMode desktop;
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    // Without a window manager the X server resizes the window only when no
-    // other client gets in the way: try a few times.
+TEST_F(MainWindowTest, FullScreenLetterboxesIntoTheWindowsRealSize) {
+    // An X server without a window manager may keep the window at 640 x 480
+    // while SDL reports the desktop's size: the picture goes where the window
+    // really is, whichever of the two the server granted.
+    ASSERT_TRUE(CreateMainWindow("window test", true));
+    Drain();
+    const unsigned long id = XWindowId();
+    ASSERT_NE(id, 0u) << "the tests run on an X server";
     int w = 0, h = 0;
-    for (int attempt = 0; attempt < 4 && (w != desktop.w || h != desktop.h); ++attempt) {
-        DestroyMainWindow();
-        ASSERT_TRUE(InitVideo());
-        ASSERT_TRUE(CreateMainWindow("window test", true));
-        for (int i = 0; i < 20 && (w != desktop.w || h != desktop.h); ++i) {
-            Drain();
-            SDL_GetWindowSize(Window(), &w, &h);
-        }
-    }
-    if (w != desktop.w || h != desktop.h)
-        GTEST_SKIP() << "the display gave no full screen: " << w << "x" << h << " on " << desktop.w
-                     << "x" << desktop.h;
+    ASSERT_TRUE(XdotoolWindowSize(id, &w, &h));
     const ScreenRect r = LetterboxRect(w, h);
     const ScreenRect picture = MainWindowPictureRect();
     EXPECT_EQ(picture.x, r.x);
     EXPECT_EQ(picture.y, r.y);
     EXPECT_EQ(picture.w, r.w);
     EXPECT_EQ(picture.h, r.h);
+    EXPECT_LE(picture.x + picture.w, w);
+    EXPECT_LE(picture.y + picture.h, h);
 
     SetCursorClientPos(320, 240);
     Drain();
@@ -80,14 +100,33 @@ TEST_F(MainWindowTest, FullScreenLetterboxesAndMapsTheCursorBack) {
     GetCursorClientPos(&x, &y);
     EXPECT_EQ(x, 320);
     EXPECT_EQ(y, 240);
+}
 
-    if (r.x > 0 || r.y > 0) {
-        // The desktop's corner lies outside the picture.
-        SDL_WarpMouseGlobal(0, 0);
+TEST_F(MainWindowTest, CursorFollowsPointerMotionThatIsNoRawDeviceEvent) {
+    ASSERT_TRUE(CreateMainWindow("window test", false));
+    Drain();
+    const unsigned long id = XWindowId();
+    ASSERT_NE(id, 0u) << "the tests run on an X server";
+    // Each step moves the pointer with XTEST and reads it back in picture
+    // coordinates; the last one leaves the window, which must read outside.
+    struct Step {
+        int x, y;
+    } steps[] = {{100, 200}, {500, 50}, {639, 479}};
+    for (const Step& step : steps) {
+        Run("xdotool mousemove --sync --window " + std::to_string(id) + " " +
+            std::to_string(step.x) + " " + std::to_string(step.y));
         Drain();
+        int x = -1, y = -1;
         GetCursorClientPos(&x, &y);
-        EXPECT_TRUE(x < 0 || y < 0) << x << "," << y;
+        EXPECT_EQ(x, step.x);
+        EXPECT_EQ(y, step.y);
     }
+    Run("xdotool mousemove --sync --window " + std::to_string(id) + " 700 520");
+    Drain();
+    int x = -1, y = -1;
+    GetCursorClientPos(&x, &y);
+    EXPECT_EQ(x, 700);
+    EXPECT_EQ(y, 520);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowIsTheDestroyEvent) {

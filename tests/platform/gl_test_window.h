@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "platform/screenshot.h"
 
 class GlDeviceTest : public ::testing::Test {
   protected:
@@ -26,6 +29,7 @@ class GlDeviceTest : public ::testing::Test {
         device_ = CreateGlDevice(window_, GfxPresentParams{}, GfxDeviceChoice::Hardware, &error);
         ASSERT_NE(device_, nullptr) << (error ? error : "");
         pixels_.resize(GfxScreenWidth * GfxScreenHeight);
+        startDir_ = std::filesystem::current_path();
     }
     void TearDown() override {
         DestroyDevice(device_);
@@ -36,8 +40,33 @@ class GlDeviceTest : public ::testing::Test {
     // Reads the picture back; Pixel() then looks into it.
     void Read() { ASSERT_TRUE(device_->ReadPixels(pixels_.data())); }
     uint32_t Pixel(int x, int y) const { return pixels_[y * GfxScreenWidth + x]; }
+    // Pixels of the rectangle within `tolerance` of the colour in each of r,
+    // g and b.
+    int CountNear(int x0, int y0, int x1, int y1, uint32_t colour, int tolerance = 6) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t p = Pixel(x, y);
+                bool near = true;
+                for (int shift = 0; shift < 24; shift += 8)
+                    near &= std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <=
+                            tolerance;
+                n += near;
+            }
+        }
+        return n;
+    }
+    // The picture read last as a PNG for a person to look at, in
+    // KESTRANE_ARTIFACT_DIR or else the folder the test started in.
+    void SavePicture(const char* name) const {
+        const char* dir = std::getenv("KESTRANE_ARTIFACT_DIR");
+        const std::string path =
+            (std::filesystem::path(dir ? dir : startDir_.c_str()) / name).string();
+        EXPECT_TRUE(SavePng(path.c_str(), GfxScreenWidth, GfxScreenHeight, pixels_.data()));
+    }
 
     SDL_Window* window_ = nullptr;
     GfxDevice* device_ = nullptr;
     std::vector<uint32_t> pixels_;
+    std::filesystem::path startDir_;
 };

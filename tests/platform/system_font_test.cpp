@@ -57,7 +57,7 @@ TEST_F(SystemFontTest, RendersJapaneseLinesOneCellApart) {
     TextImage image;
     ASSERT_TRUE(RenderSystemFontText(*font, "\x8D\xEC\x90\xED\x8A\x4A\x8E\x6E\r\nA&B", false, 2048,
                                      2048, &image));
-    EXPECT_EQ(image.height, 36);
+    EXPECT_EQ(image.height, 36 + SystemFontDescenderRows(*font));
     // Four full-width glyphs of a fixed-pitch font: about 4 x 18 pixels.
     EXPECT_GE(image.width, 60);
     EXPECT_LE(image.width, 80);
@@ -70,7 +70,7 @@ TEST_F(SystemFontTest, LineBreaksOfEveryKindAndCuts) {
     TextImage image;
     // LF, CR and CR LF each end a line; an empty line still takes its height.
     ASSERT_TRUE(RenderSystemFontText(*font, "a\nb\rc\r\n\nd", false, 2048, 2048, &image));
-    EXPECT_EQ(image.height, 5 * 18);
+    EXPECT_EQ(image.height, 5 * 18 + SystemFontDescenderRows(*font));
     EXPECT_EQ(CoveredPixels(image, 3 * 18, 4 * 18), 0);
     // Cut to the largest image asked for.
     ASSERT_TRUE(RenderSystemFontText(*font, "0123456789\n0123456789", false, 30, 20, &image));
@@ -81,6 +81,21 @@ TEST_F(SystemFontTest, LineBreaksOfEveryKindAndCuts) {
     EXPECT_FALSE(RenderSystemFontText(*font, "", false, 2048, 2048, &image));
     EXPECT_FALSE(RenderSystemFontText(*font, "\r\n\n", false, 2048, 2048, &image));
     EXPECT_TRUE(image.argb.empty());
+}
+
+TEST_F(SystemFontTest, DescendersAreKeptBelowTheCell) {
+    // The font's declared descent is shorter than its "g" and "p": their tails
+    // reach below the 18-row cell, and the image keeps them.
+    EXPECT_GT(SystemFontDescenderRows(*font), 0);
+    TextImage image;
+    ASSERT_TRUE(RenderSystemFontText(*font, "gp", false, 2048, 2048, &image));
+    EXPECT_GT(CoveredPixels(image, 18, image.height), 0);
+    // A line's tails reach into the next line's cell without wiping it.
+    TextImage two;
+    ASSERT_TRUE(RenderSystemFontText(*font, "gp\nTT", false, 2048, 2048, &two));
+    TextImage below;
+    ASSERT_TRUE(RenderSystemFontText(*font, "\nTT", false, 2048, 2048, &below));
+    EXPECT_GE(CoveredPixels(two, 18, 36), CoveredPixels(below, 18, 36));
 }
 
 TEST_F(SystemFontTest, CentredLinesShareTheMiddle) {

@@ -75,25 +75,6 @@ class ScreensGlTest : public GlDeviceTest {
         RenderScene(state, GameSceneInputs(shell, *world), &drawer);
         Read();
     }
-    void Save(const char* name) {
-        const char* dir = std::getenv("KESTRANE_ARTIFACT_DIR");
-        const std::string path = (fs::path(dir ? dir : previous.c_str()) / name).string();
-        EXPECT_TRUE(SavePng(path.c_str(), GfxScreenWidth, GfxScreenHeight, pixels_.data()));
-    }
-    // Pixels of the rectangle within 6 of the colour in each of r, g, b.
-    int CountNear(int x0, int y0, int x1, int y1, uint32_t colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const uint32_t p = Pixel(x, y);
-                bool near = true;
-                for (int shift = 0; shift < 24; shift += 8)
-                    near &= std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 6;
-                n += near;
-            }
-        }
-        return n;
-    }
     int CountDifferent(const std::vector<uint32_t>& other, int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -152,7 +133,7 @@ TEST_F(ScreensGlTest, ServerMapListWithTheRowUnderTheMouse) {
     screen.cursorX = 600;
     screen.cursorY = 150;
     Render();
-    Save("screens_map_list.png");
+    SavePicture("screens_map_list.png");
     // Rows 0 to 5 in the list colour, row 2 lit; glyph cells are opaque
     // inside, so their own colour shows unblended.
     for (int row = 0; row < 6; ++row) {
@@ -183,7 +164,7 @@ TEST_F(ScreensGlTest, MapWithHumansUnderTheFullHud) {
     world->humans[1].state = HumanAlive;
     world->humans[2].state = HumanAlive;
     Render();
-    Save("screens_game_hud.png");
+    SavePicture("screens_game_hud.png");
 
     // The enemy stands in the middle below the crosshair, the team mate to
     // the left.
@@ -207,10 +188,11 @@ TEST_F(ScreensGlTest, MapWithHumansUnderTheFullHud) {
     // A hit turns the screen red once; the frame's reset ends it.
     world->humans[0].hitDirection = 45;
     Render();
-    Save("screens_hit_flash.png");
+    SavePicture("screens_hit_flash.png");
     const uint32_t flash = Pixel(600, 200);
     EXPECT_GT(int((flash >> 16) & 0xFF), 190);
     EXPECT_LT(int(flash & 0xFF), 80);
+    shell.frameDrawn = 1;
     ResetHitFlash(*world, shell);
     Render();
     EXPECT_NE(Pixel(600, 200), flash);
@@ -227,7 +209,7 @@ TEST_F(ScreensGlTest, ScoreTableOverTheGame) {
     players.records[3].colour = 0xFF6464FFu;
     shell.keys.current[VkF12] = 0x80;
     Render();
-    Save("screens_scoreboard.png");
+    SavePicture("screens_scoreboard.png");
     // The header in green, alice's line in red, bob's in blue, and the dark
     // box behind them down to y 380.
     EXPECT_GT(CountNear(47, 100, 341, 118, 0xFF64FF64u), 40);

@@ -549,6 +549,7 @@ TEST_F(ScreensTest, HitFlashShowsForALivingHumanAndLeavesTheResetToTheFrame) {
     H(0).hp = 50;
     EXPECT_TRUE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
     EXPECT_EQ(H(0).hitDirection, 90);  // drawing changes no world state
+    shell.frameDrawn = 1;
     ResetHitFlash(*world, shell);
     EXPECT_FALSE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
 
@@ -557,6 +558,37 @@ TEST_F(ScreensTest, HitFlashShowsForALivingHumanAndLeavesTheResetToTheFrame) {
     EXPECT_FALSE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
     ResetHitFlash(*world, shell);
     EXPECT_EQ(H(0).hitDirection, 90);
+}
+
+TEST_F(ScreensTest, AHitInAnUndrawnFrameFlashesInTheNextDrawnOne) {
+    Playing();
+    H(0).hp = 50;
+    // A hit arrives in a skipped frame: the world's hit is taken off at once,
+    // the flash waits for the next drawn frame, and only for that one.
+    H(0).hitDirection = 90;
+    shell.frameDrawn = 0;
+    ResetHitFlash(*world, shell);
+    EXPECT_EQ(H(0).hitDirection, HitDirectionNone);
+    EXPECT_TRUE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
+    shell.frameDrawn = 1;
+    ResetHitFlash(*world, shell);
+    EXPECT_FALSE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
+
+    // Owed from the game screen, it is dropped when the screen goes away.
+    H(0).hitDirection = 90;
+    shell.frameDrawn = 0;
+    ResetHitFlash(*world, shell);
+    shell.screenState = ScreenStateMenu;
+    ResetHitFlash(*world, shell);
+    shell.screenState = ScreenStatePlaying;
+    EXPECT_FALSE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
+
+    // A human that has died since is not flashed.
+    H(0).hitDirection = 90;
+    shell.frameDrawn = 0;
+    ResetHitFlash(*world, shell);
+    H(0).hp = 0;
+    EXPECT_FALSE(Draw().HasRect(0, 0, 640, 480, 0xC8FF0000u));
 }
 
 TEST_F(ScreensTest, ClientNameTagOfThePlayerInSight) {

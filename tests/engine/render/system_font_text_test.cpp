@@ -36,12 +36,14 @@ TEST_F(SystemFontTextTest, ATextDrawnEveryFrameIsRasterisedOnce) {
     const RecordedDraw& d = device.draws[0];
     EXPECT_EQ(d.format, FormatXyzrhwDiffuseTex1);
     ASSERT_NE(d.texture, nullptr);
-    EXPECT_EQ(d.texture->height, 36);
+    // Two lines of 18 rows and the last line's descenders.
+    const int descender = SystemFontDescenderRows(*fonts.font[0]);
+    EXPECT_EQ(d.texture->height, 36 + descender);
     // Half a pixel up and left: texel centres on pixel centres.
     ASSERT_EQ(d.screen.size(), 4u);
     EXPECT_EQ(d.screen[3].x, 19.5f);
     EXPECT_EQ(d.screen[3].y, 99.5f);
-    EXPECT_EQ(d.screen[1].y, 135.5f);
+    EXPECT_EQ(d.screen[1].y, 135.5f + descender);
     EXPECT_EQ(d.screen[0].color, 0xFFFFFFFFu);
     // The caller's format and texture are kept.
     EXPECT_EQ(device.GetVertexFormat(), FormatXyzDiffuseTex1);

@@ -573,6 +573,8 @@ TEST(ShellHitFlash, ResetRunsEveryFrameDrawnOrNot) {
             const auto drawn = std::find(log.begin(), log.end(), "RenderScene");
             // Frame 3 is skipped, and nothing is drawn in the background.
             EXPECT_EQ(drawn != log.end(), foreground && shell.frameCounter % 3 != 0);
+            // The reset learns whether this frame was drawn.
+            EXPECT_EQ(shell.frameDrawn != 0, drawn != log.end());
             if (drawn != log.end()) {
                 EXPECT_LT(drawn - log.begin(), reset - log.begin());
             }
