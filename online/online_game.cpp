@@ -187,7 +187,9 @@ void OnlineGame::ClearFloatingTexts() {
 }
 
 bool OnlineGame::ClientJoinedRunningGame() {
-    return transport->netState.load() == NetStateRunning && players.ownPlayerSlot >= 0 &&
+    // What the network driver last saw, not the live state: a connection
+    // that fails in the last frame has not had its score saved yet.
+    return net.lastNetState == NetStateRunning && players.ownPlayerSlot >= 0 &&
            players.ownPlayerSlot < PlayerRecordCount;
 }
 

@@ -45,6 +45,18 @@ void DecodeBlock(const uint8_t* p, Block& block) {
     block.reserved = static_cast<int32_t>(ReadU32(p));
 }
 
+// A corner further out than this (in file units), infinite or NaN would make
+// the face normals and the shading's angles NaN; within it every product of
+// the geometry stays finite.
+constexpr float MaxCornerCoordinate = 1.0e6f;
+
+bool CornersInRange(const Block& block) {
+    for (const float* axis : {block.x, block.y, block.z})
+        for (int c = 0; c < BlockCornerCount; c++)
+            if (!(std::fabs(axis[c]) <= MaxCornerCoordinate)) return false;
+    return true;
+}
+
 // Face f's corner j as a point in file units.
 Vector3 FaceCorner(const Block& block, int f, int j) {
     return BlockCorner(block, BlockFaceCorners[f][j]);
@@ -185,6 +197,7 @@ bool DecodeBlockFile(const uint8_t* bytes, std::size_t size, BlockFile& out) {
     if (size < BlockHeaderSize + n * BlockRecordSize) return false;
     for (int b = 0; b < n; b++) {
         DecodeBlock(bytes + BlockHeaderSize + b * BlockRecordSize, out.blocks[b]);
+        if (!CornersInRange(out.blocks[b])) return false;
     }
     out.blockCount = n;
     return true;
