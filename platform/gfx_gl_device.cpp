@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/gfx_cpu_device.h"
@@ -28,14 +30,17 @@
 
 namespace {
 
-const char* const VertexShader = R"(#version 330 core
+// The shaders are compiled once per combination of the fixed-function states
+// that decide their branches (see ProgramKey): the rasteriser then runs a
+// straight-line fragment program instead of testing uniforms per pixel.
+const char* const VertexShader = R"(
+const bool pretransformed = PRETRANSFORMED != 0;
+const bool fogOn = FOG_ON != 0;
 layout(location = 0) in vec4 inPosition;
 layout(location = 1) in vec4 inColor;
 layout(location = 2) in vec2 inTexCoord;
 uniform mat4 worldView;
 uniform mat4 projection;
-uniform bool pretransformed;
-uniform bool fogOn;
 uniform float fogStart;
 uniform float fogEnd;
 out vec4 color;
@@ -65,20 +70,21 @@ void main() {
 }
 )";
 
-const char* const FragmentShader = R"(#version 330 core
+const char* const FragmentShader = R"(
+const bool hasTexture = HAS_TEXTURE != 0;
+const ivec3 colorStage = ivec3(COLOR_STAGE);  // op, arg1, arg2
+const ivec3 alphaStage = ivec3(ALPHA_STAGE);
+const int alphaFunc = ALPHA_FUNC;             // 1 never .. 8 always
 in vec4 color;
 in vec2 texCoord;
 in float fogFactor;
 uniform sampler2D stageTexture;
-uniform bool hasTexture;
-uniform ivec3 colorStage;  // op, arg1, arg2
-uniform ivec3 alphaStage;
-uniform int alphaFunc;     // 1 never .. 8 always
 uniform int alphaRef;
 uniform vec3 fogColor;
 out vec4 fragColor;
 
 vec4 Arg(int arg, vec4 texel) { return arg == 2 ? texel : color; }
+
 
 vec4 Stage(ivec3 stage, vec4 texel) {
     if (stage.x == 2) return Arg(stage.y, texel);
@@ -198,6 +204,44 @@ GLint GlAddress(uint32_t mode) {
     return GL_REPEAT;
 }
 
+// The states that select a shader variant, each reduced to the values the
+// shaders tell apart: stage ops 2 (arg 1), 3 (arg 2), 4 (modulate), else the
+// vertex colour; arguments 2 (texture), else the vertex colour; alpha tests
+// 1 to 7, else always.
+struct ProgramKey {
+    bool pretransformed = false, fogOn = false, hasTexture = false;
+    int colorStage[3] = {0, 0, 0}, alphaStage[3] = {0, 0, 0};
+    int alphaFunc = 8;
+
+    bool operator==(const ProgramKey&) const = default;
+};
+
+int StageOpKey(uint32_t op) {
+    return op == 2 || op == 3 || op == 4 ? static_cast<int>(op) : 0;
+}
+int StageArgKey(uint32_t arg) {
+    return arg == 2 ? 2 : 0;
+}
+
+std::string ShaderSource(const char* body, const ProgramKey& k) {
+    char defines[512];
+    std::snprintf(defines, sizeof defines,
+                  "#version 330 core\n#define PRETRANSFORMED %d\n#define FOG_ON %d\n"
+                  "#define HAS_TEXTURE %d\n#define COLOR_STAGE %d, %d, %d\n"
+                  "#define ALPHA_STAGE %d, %d, %d\n#define ALPHA_FUNC %d\n",
+                  k.pretransformed, k.fogOn, k.hasTexture, k.colorStage[0], k.colorStage[1],
+                  k.colorStage[2], k.alphaStage[0], k.alphaStage[1], k.alphaStage[2], k.alphaFunc);
+    return std::string(defines) + body;
+}
+
+// One linked variant and where its uniforms are.
+struct GlProgram {
+    ProgramKey key;
+    GLuint name = 0;
+    GLint worldView = -1, projection = -1, fogStart = -1, fogEnd = -1;
+    GLint alphaRef = -1, fogColor = -1;
+};
+
 void TransposeInto(const Matrix& m, float out[16]) {
     // Our matrices are row-major for row vectors; GL reads column-major for
     // column vectors. The same 16 floats therefore mean the same transform.
@@ -228,6 +272,8 @@ class GlGfxDevice : public CpuGfxDevice {
     bool DeviceReadPixels(uint32_t* argb) override;
 
   private:
+    ProgramKey CurrentProgramKey() const;
+    GlProgram* ProgramFor(const ProgramKey& key, const char** error);
     void ApplyStates();
     void SetWorldView(bool worldApplied);
     void BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride);
@@ -244,11 +290,12 @@ class GlGfxDevice : public CpuGfxDevice {
     SDL_Window* window_;
     GfxPresentParams params_;
     SDL_GLContext context_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, sampler_ = 0;
+    // A handful of variants are in use in a game; they are looked up in order.
+    // A deque keeps them in place as more are added.
+    std::deque<GlProgram> programs_;
+    GlProgram* program_ = nullptr;
+    GLuint vao_ = 0, streamVbo_ = 0, streamIbo_ = 0, sampler_ = 0;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    GLint uWorldView_ = -1, uProjection_ = -1, uPretransformed_ = -1, uFogOn_ = -1;
-    GLint uFogStart_ = -1, uFogEnd_ = -1, uHasTexture_ = -1, uColorStage_ = -1;
-    GLint uAlphaStage_ = -1, uAlphaFunc_ = -1, uAlphaRef_ = -1, uFogColor_ = -1;
 };
 
 bool GlGfxDevice::Open(const char** error) {
@@ -267,40 +314,10 @@ bool GlGfxDevice::Open(const char** error) {
     }
     SDL_GL_SetSwapInterval(0);
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentShader, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[400] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        if (error) *error = SetError("shader link", log);
-        return false;
-    }
-    glUseProgram(program_);
-    uWorldView_ = glGetUniformLocation(program_, "worldView");
-    uProjection_ = glGetUniformLocation(program_, "projection");
-    uPretransformed_ = glGetUniformLocation(program_, "pretransformed");
-    uFogOn_ = glGetUniformLocation(program_, "fogOn");
-    uFogStart_ = glGetUniformLocation(program_, "fogStart");
-    uFogEnd_ = glGetUniformLocation(program_, "fogEnd");
-    uHasTexture_ = glGetUniformLocation(program_, "hasTexture");
-    uColorStage_ = glGetUniformLocation(program_, "colorStage");
-    uAlphaStage_ = glGetUniformLocation(program_, "alphaStage");
-    uAlphaFunc_ = glGetUniformLocation(program_, "alphaFunc");
-    uAlphaRef_ = glGetUniformLocation(program_, "alphaRef");
-    uFogColor_ = glGetUniformLocation(program_, "fogColor");
-    glUniform1i(glGetUniformLocation(program_, "stageTexture"), 0);
+    // The default states' variant proves that the shaders build here.
+    program_ = ProgramFor(CurrentProgramKey(), error);
+    if (!program_) return false;
+    glUseProgram(program_->name);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -338,7 +355,8 @@ GlGfxDevice::~GlGfxDevice() {
     batch_.clear();
     batchVertices_ = 0;
     ReleaseAllResources();
-    if (program_) glDeleteProgram(program_);
+    for (GlProgram& p : programs_)
+        glDeleteProgram(p.name);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
     if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
@@ -349,11 +367,73 @@ GlGfxDevice::~GlGfxDevice() {
     SDL_GL_DeleteContext(context_);
 }
 
+ProgramKey GlGfxDevice::CurrentProgramKey() const {
+    const uint32_t* rs = renderStates_;
+    const uint32_t* ts = stageStates_;
+    ProgramKey k;
+    k.pretransformed = format_ == FormatXyzrhwDiffuseTex1;
+    k.fogOn = rs[StateFog] && rs[StateFogMode] == FogLinear;
+    k.hasTexture = texture_ != nullptr && texture_->glName != 0;
+    k.colorStage[0] = StageOpKey(ts[StageColorOp]);
+    k.colorStage[1] = StageArgKey(ts[StageColorArg1]);
+    k.colorStage[2] = StageArgKey(ts[StageColorArg2]);
+    k.alphaStage[0] = StageOpKey(ts[StageAlphaOp]);
+    k.alphaStage[1] = StageArgKey(ts[StageAlphaArg1]);
+    k.alphaStage[2] = StageArgKey(ts[StageAlphaArg2]);
+    const uint32_t func = rs[StateAlphaTest] ? rs[StateAlphaFunc] : 8;
+    k.alphaFunc = func >= 1 && func <= 7 ? static_cast<int>(func) : 8;
+    return k;
+}
+
+GlProgram* GlGfxDevice::ProgramFor(const ProgramKey& key, const char** error) {
+    for (GlProgram& p : programs_)
+        if (p.key == key) return &p;
+    const std::string vsSource = ShaderSource(VertexShader, key);
+    const std::string fsSource = ShaderSource(FragmentShader, key);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vsSource.c_str(), error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fsSource.c_str(), error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return nullptr;
+    }
+    GlProgram p;
+    p.key = key;
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[400] = {};
+        glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
+        if (error) *error = SetError("shader link", log);
+        glDeleteProgram(p.name);
+        return nullptr;
+    }
+    p.worldView = glGetUniformLocation(p.name, "worldView");
+    p.projection = glGetUniformLocation(p.name, "projection");
+    p.fogStart = glGetUniformLocation(p.name, "fogStart");
+    p.fogEnd = glGetUniformLocation(p.name, "fogEnd");
+    p.alphaRef = glGetUniformLocation(p.name, "alphaRef");
+    p.fogColor = glGetUniformLocation(p.name, "fogColor");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "stageTexture"), 0);
+    programs_.push_back(p);
+    return &programs_.back();
+}
+
 void GlGfxDevice::ApplyStates() {
     if (!statesChanged_) return;
     statesChanged_ = false;
     const uint32_t* rs = renderStates_;
     const uint32_t* ts = stageStates_;
+    // A variant that cannot be built (it built at start-up with the same
+    // sources) keeps the last one.
+    if (GlProgram* p = ProgramFor(CurrentProgramKey(), nullptr)) program_ = p;
+    glUseProgram(program_->name);
 
     if (rs[StateDepthTest]) {
         glEnable(GL_DEPTH_TEST);
@@ -375,30 +455,23 @@ void GlGfxDevice::ApplyStates() {
     } else {
         glDisable(GL_BLEND);
     }
-    glUniform1i(uAlphaFunc_, rs[StateAlphaTest] ? static_cast<GLint>(rs[StateAlphaFunc]) : 8);
-    glUniform1i(uAlphaRef_, static_cast<GLint>(rs[StateAlphaRef] & 0xFF));
+    glUniform1i(program_->alphaRef, static_cast<GLint>(rs[StateAlphaRef] & 0xFF));
 
-    bool pretransformed = format_ == FormatXyzrhwDiffuseTex1;
-    glUniform1i(uPretransformed_, pretransformed);
-    glUniform1i(uFogOn_, rs[StateFog] && rs[StateFogMode] == FogLinear);
     float fogStart = BitsFloat(rs[StateFogStart]);
     float fogEnd = BitsFloat(rs[StateFogEnd]);
     // Start and end equal would divide by zero: everything beyond is fogged.
     if (fogEnd == fogStart) fogEnd = fogStart + 1e-6f;
-    glUniform1f(uFogStart_, fogStart);
-    glUniform1f(uFogEnd_, fogEnd);
+    glUniform1f(program_->fogStart, fogStart);
+    glUniform1f(program_->fogEnd, fogEnd);
     uint32_t fog = rs[StateFogColor];
-    glUniform3f(uFogColor_, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f,
+    glUniform3f(program_->fogColor, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f,
                 (fog & 0xFF) / 255.0f);
 
     float m[16];
     TransposeInto(transforms_[TransformProjection], m);
-    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, m);
+    glUniformMatrix4fv(program_->projection, 1, GL_FALSE, m);
 
-    glUniform3i(uColorStage_, ts[StageColorOp], ts[StageColorArg1], ts[StageColorArg2]);
-    glUniform3i(uAlphaStage_, ts[StageAlphaOp], ts[StageAlphaArg1], ts[StageAlphaArg2]);
     const GfxTexture* texture = texture_;
-    glUniform1i(uHasTexture_, texture != nullptr && texture->glName != 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->glName : 0);
 
@@ -421,7 +494,7 @@ void GlGfxDevice::SetWorldView(bool worldApplied) {
                       ? transforms_[TransformView]
                       : MatrixMultiply(transforms_[TransformWorld], transforms_[TransformView]),
                   m);
-    glUniformMatrix4fv(uWorldView_, 1, GL_FALSE, m);
+    glUniformMatrix4fv(program_->worldView, 1, GL_FALSE, m);
 }
 
 void GlGfxDevice::BindLayout(GLuint vbo, uintptr_t offset, uint32_t stride) {

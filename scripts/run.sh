@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and starts one program from the run folder:
+# Builds what the run folder needs (the programs, the sound library,
+# config.dat and the data folder; not the tests) and starts one program from it:
 #   scripts/run.sh online|offline|settings [arguments]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -12,7 +13,7 @@ case "$program" in
 esac
 
 kestrane_install_packages
-kestrane_build
+KESTRANE_TARGET=run_folder_all kestrane_build
 if [ ! -x "$KESTRANE_BUILD/run/$program" ]; then
   echo "$program is not built yet" >&2
   exit 1

@@ -1,53 +1,69 @@
 #!/usr/bin/env bash
 # Builds everything (warnings are errors) and runs every test: unit tests,
 # rendering and sound tests, and the whole-program tests under Xvfb; then the
-# hostile-input tests under the address and undefined-behaviour sanitizers and
-# the transport's tests under the thread sanitizer.
+# whole unit suite under the address and undefined-behaviour sanitizers with
+# asserts on, and the online suite under the thread sanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 kestrane_install_packages
 
 echo "== format"
+# One formatter version for everyone: another release formats the same code
+# differently and would fail this step on code nobody changed.
+clang_format=clang-format-$KESTRANE_CLANG_FORMAT_VERSION
+if ! command -v "$clang_format" >/dev/null ||
+  ! "$clang_format" --version | grep -q "clang-format version $KESTRANE_CLANG_FORMAT_VERSION\."; then
+  echo "FAIL: $clang_format (clang-format $KESTRANE_CLANG_FORMAT_VERSION) is needed for the format check" >&2
+  exit 1
+fi
 mapfile -t sources < <(cd "$KESTRANE_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
 if [ ${#sources[@]} -gt 0 ]; then
-  (cd "$KESTRANE_ROOT" && clang-format --dry-run -Werror "${sources[@]}")
+  (cd "$KESTRANE_ROOT" && "$clang_format" --dry-run -Werror "${sources[@]}")
 fi
 
 echo "== build"
 KESTRANE_WERROR=ON kestrane_build
 
-# One private X server for the tests that open windows.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display"
+# One private X server for the tests that open windows on the shared display;
+# the whole-program and window tests start servers of their own.
+source "$KESTRANE_ROOT/tests/x_server.sh"
+start_x_server
+trap stop_x_server EXIT
 
 echo "== tests"
-ctest --test-dir "$KESTRANE_BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300
+# A test that skips itself cannot fail: every skip fails the run.
+kestrane_ctest() {  # build folder, ctest arguments
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/kestrane-ctest.XXXXXX")
+  local status=0
+  ctest --test-dir "$@" --output-on-failure --parallel "$(nproc)" --timeout 300 --no-tests=error \
+    2>&1 | tee "$log" || status=$?
+  if grep -q '\*\*\*Skipped\|\[  SKIPPED \]' "$log"; then
+    echo "FAIL: tests skipped themselves:" >&2
+    grep '\*\*\*Skipped\|\[  SKIPPED \]' "$log" >&2
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
+}
+kestrane_ctest "$KESTRANE_BUILD"
 
-# The tests that feed malformed files and messages run once more under the
-# address and undefined-behaviour sanitizers: tests named "Malformed" or
-# "Hostile", and the network tests that feed garbage, oversize frames, wrong
-# lengths and random payloads to real sockets and to the message decoders.
-echo "== hostile input under sanitizers"
+# The whole unit suite once more under the address and undefined-behaviour
+# sanitizers, with asserts on: the tests named "Malformed" or "Hostile" feed
+# malformed files and messages, the network tests garbage, oversize frames and
+# random payloads to real sockets. The whole-program tests run once, above.
+echo "== unit tests under the address and undefined-behaviour sanitizers"
 KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-sanitize" kestrane_build -DKESTRANE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$KESTRANE_BUILD-sanitize" -R 'Malformed|Hostile|Garbage|RandomPayloads|Oversize|WrongLengths|RangeChecked|NetFraming|NetPeers' --output-on-failure \
-  --parallel "$(nproc)" --timeout 300 --no-tests=ignore
+  kestrane_ctest "$KESTRANE_BUILD-sanitize" -LE '^programs$'
 
-# The transport's threads once more under the thread sanitizer: its connection,
-# queue, stress and hostile-peer tests (the suites named Net...). Only the
-# online test program and what it needs are built. The first data race a test
-# meets ends it with an error.
-echo "== transport threads under the thread sanitizer"
+# The online suite, whose tests start the transport's threads (connection,
+# queue, stress, hostile-peer, session and game tests), once more under the
+# thread sanitizer. Only the online test program and what it needs are built.
+# The first data race a test meets ends it with an error.
+echo "== online tests under the thread sanitizer"
 KESTRANE_WERROR=ON KESTRANE_BUILD="$KESTRANE_BUILD-tsan" KESTRANE_TARGET=test_online \
   kestrane_build -DKESTRANE_TSAN=ON
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir "$KESTRANE_BUILD-tsan" -R '^Net[A-Z]' --output-on-failure \
-  --parallel "$(nproc)" --timeout 300 --no-tests=error
+  kestrane_ctest "$KESTRANE_BUILD-tsan" -L '^online$'

@@ -87,7 +87,9 @@ void DrawOfflineHud(GfxDevice& d, OfflineScreenContext& c) {
         if (s.shell.view.hudMode == HudFull) DrawWeaponIcons(d, s, *w);
     }
     d.SetVertexFormat(FormatXyzrhwDiffuseTex1);
-    DrawMissionMessageLine(d, c.fonts, c.missionMessage, c.missionMessageFrames);
+    int32_t messageFrames = 0;
+    const char* message = c.hooks.MissionMessage(messageFrames);
+    DrawMissionMessageLine(d, c.fonts, message, messageFrames);
     if (w && HitFlashPending(*w)) {
         DrawHitFlash(d, *w, s.shell);
         w->hitDirection = HitDirectionNone;

@@ -243,7 +243,10 @@ int MissionListPanelBottom(int32_t addonCount) {
 }
 
 const char* RunningMissionTitle(const OfflineScreenContext& c) {
-    if (c.game.addonListShown) return c.addonTitle ? c.addonTitle : "";
+    if (c.game.addonListShown) {
+        const char* title = c.hooks.AddonTitle();
+        return title ? title : "";
+    }
     const int32_t row = c.game.missionRow;
     return row >= 0 && row < MissionCount ? MissionTable[row].title : "";
 }

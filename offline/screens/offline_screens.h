@@ -30,13 +30,8 @@ struct OfflineScreenContext {
     SystemFonts& fonts;
     const OfflineState& game;
     const MissionData& mission;
-    // The add-on missions' list names.
+    // The add-on missions' list names and title, the mission message line.
     OfflineFrameHooks& hooks;
-    // The running add-on mission's title (read while the add-on list shows).
-    const char* addonTitle = "";
-    // The mission message line on show (null: none) and its frames so far.
-    const char* missionMessage = nullptr;
-    int32_t missionMessageFrames = 0;
 };
 
 // The screen of the current state.

@@ -40,6 +40,14 @@ struct OfflineFrameHooks : FrameHooks {
         (void)index;
         return nullptr;
     }
+    // The running add-on mission's title, null when there is none.
+    virtual const char* AddonTitle() { return nullptr; }
+    // The mission message line on show and the frames it has been up, null
+    // when no line is on show.
+    virtual const char* MissionMessage(int32_t& frames) {
+        frames = 0;
+        return nullptr;
+    }
 };
 
 // Everything one offline frame works on.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 class ConfigFileTest : public ::testing::Test {
   protected:
     std::string dir;
-    void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("kestrane_config_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { dir = MakeScratchFolder("kestrane_config_").string(); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Path() const { return dir + "/config.dat"; }
 };

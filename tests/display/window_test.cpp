@@ -14,9 +14,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            GTEST_SKIP() << "no display";
-        if (!InitVideo()) GTEST_SKIP() << "no video";
+        // ctest gives every test an X server of its own.
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "no display";
+        ASSERT_TRUE(InitVideo()) << "no video";
     }
     void TearDown() override { DestroyMainWindow(); }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ std::vector<std::string> Texts(const EnvIdBanList& list) {
 class BanListTest : public ::testing::Test {
   protected:
     fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_banlist_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = MakeScratchFolder("kestrane_banlist_"); }
     void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& text, const char* name = "banlist.txt") {
         const std::string path = (dir / name).string();

@@ -8,23 +8,23 @@
 #include <string>
 
 #include "online/console.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
 class CommandPresetsTest : public ::testing::Test {
   protected:
-    std::filesystem::path file;
+    std::filesystem::path dir, file;
     CommandPresets presets;
 
     void SetUp() override {
-        file = std::filesystem::temp_directory_path() /
-               ("kestrane_cmd_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+        dir = MakeScratchFolder("kestrane_cmd_");
+        file = dir / "cmd.txt";
         // Whatever a load finds missing must be emptied.
         for (char* line : presets.lines)
             std::snprintf(line, CommandPresetChars, "stale");
     }
-    void TearDown() override { std::filesystem::remove(file); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     void Load(const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
         LoadCommandPresets(presets, file.c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ class DataChecksTest : public ::testing::Test {
     MeshTable meshes;
     fs::path dir;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_checks_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = MakeScratchFolder("kestrane_checks_"); }
     void TearDown() override {
         ReleaseMeshes(*device, meshes);
         DestroyDevice(device);

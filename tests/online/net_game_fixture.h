@@ -23,6 +23,7 @@
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
 #include "tests/online/net_test_support.h"
+#include "tests/scratch_folder.h"
 
 namespace netgame {
 
@@ -110,11 +111,7 @@ class NetGameTest : public ::testing::Test {
 
     void SetUp() override {
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_netgame_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_netgame_");
         dirText = dir.string() + "/";
         scoreFile = dirText + "score.txt";
         rows = {{dirText.c_str(), "arena", "0", "0", "ARENA", "Fixture arena"}};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/engine/drawn_screen.h"
+#include "tests/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,11 +28,7 @@ class OnlineGameTest : public ::testing::Test {
     GameRandom random;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_online_game_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_online_game_");
         fs::copy(fs::path(KESTRANE_RUN_DIR) / "data", dir / "data", fs::copy_options::recursive);
         fs::copy_file(fs::path(KESTRANE_RUN_DIR) / "libsndlite.so", dir / "libsndlite.so");
         previous = fs::current_path();

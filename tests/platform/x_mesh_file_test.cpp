@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -244,10 +245,8 @@ TEST(XMeshFile, MalformedTruncationsOfAGoodFileFailCleanly) {
 
 TEST(XMeshFile, LoadingReadsFilesAndRefusesMissingOnesAndFolders) {
     namespace fs = std::filesystem;
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("kestrane_xmesh_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
+    const ScratchFolder scratch("kestrane_xmesh_");
+    const fs::path& dir = scratch.Path();
     std::string path = (dir / "cube.x").string();
     std::ofstream(path, std::ios::binary) << CubeFile;
 

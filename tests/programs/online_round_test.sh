@@ -6,6 +6,7 @@
 # log shows the server's greeting. With the second client the server starts a
 # round by itself, and both clients load its map and learn their teams.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
 work=$(mktemp -d)
@@ -18,8 +19,10 @@ cleanup() {
     wait "$p" 2>/dev/null || true
   done
   rm -rf "$work"
+  stop_x_server
 }
 trap cleanup EXIT
+start_x_server
 fail() {
   echo "FAIL: $*" >&2
   for f in server.out server.err client.out client.err second.out second.err; do
@@ -28,7 +31,6 @@ fail() {
   exit 1
 }
 
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 cp -r "$run_dir"/. "$work"/
 cd "$work"
 # Windowed: byte 19 of config.dat is fullScreen.

@@ -40,12 +40,14 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   # other tests' windows on the same display cannot take it. Held across a
   # few 30 ms frames: the frame reads key states, not key events.
   timeout 10 xdotool windowfocus --sync "$wid" || true
+  # Held until the program ends, however few frames a loaded machine runs.
   xdotool keydown --window "$wid" Escape
-  sleep 0.2
-  # The window may be gone by now; the key must still be released, or the
-  # next program starts with Escape down.
+  ended=0
+  wait_end "$pid" 300 && ended=1
+  # The window is gone by now; the key must still be released, or the next
+  # program starts with Escape down.
   xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape
-  wait_end "$pid" 100 || fail "online did not end on Escape"
+  [ "$ended" -eq 1 ] || fail "online did not end on Escape"
   pid=""
   [ "$status" -eq 0 ] || fail "exit status $status after a normal run, not 0"
   if xdotool search --name "$title" >/dev/null 2>&1; then fail "the window outlived the program"; fi

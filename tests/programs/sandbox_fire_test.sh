@@ -9,6 +9,7 @@
 # That picture is kept in build/test_artifacts/sandbox_fire.png; the test's
 # folder is kept and named when the test fails.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
 sandbox="$run_dir/../tools/sandbox"
@@ -22,8 +23,10 @@ cleanup() {
   xdotool mouseup 1 2>/dev/null || true
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
   if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
+  stop_x_server
 }
 trap cleanup EXIT
+start_x_server
 fail() {
   echo "FAIL: $*" >&2
   for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
@@ -31,13 +34,12 @@ fail() {
 }
 
 [ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 cp -r "$run_dir"/. "$work"/
 cd "$work"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  "$sandbox" 1 --target >"$work/stdout" 2>"$work/stderr" &
+  "$sandbox" 1 --target --report >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 200); do
   wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
@@ -55,16 +57,17 @@ loud_bytes() {
   od -An -v -tu1 -w1 audio.raw | awk '$1 != 0 && $1 != 128 { n++ } END { print n + 0 }'
 }
 
-sleep 1  # the own human lands
+# The own human lands (the sandbox counts its frames with --report).
+for _ in $(seq 600); do grep -q 'sandbox: frame 30$' stdout && break; sleep 0.1; done
+grep -q 'sandbox: frame 30$' stdout || fail "the sandbox ran no 30 frames"
 before=$(loud_bytes)
 echo "sound before firing: $before loud bytes of $(stat -c %s audio.raw 2>/dev/null || echo 0)"
 
-# F11 writes sandbox_<n>.png; waits for it.
+# F11 writes sandbox_<n>.png; held until it is there.
 shot() {  # n
   xdotool keydown --window "$wid" F11
-  sleep 0.15
+  for _ in $(seq 600); do [ -s "sandbox_$1.png" ] && break; sleep 0.05; done
   xdotool keyup --window "$wid" F11 2>/dev/null || true
-  for _ in $(seq 100); do [ -s "sandbox_$1.png" ] && break; sleep 0.05; done
   [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
 }
 # Pixels of the picture's middle (the target's upper body) that are clearly
@@ -83,7 +86,7 @@ shot 1
 # frames later, while the blood flies.
 xdotool mousemove --window "$wid" 320 240
 xdotool mousedown --window "$wid" 1
-for _ in $(seq 100); do grep -q 'target hit' stdout && break; sleep 0.02; done
+for _ in $(seq 1500); do grep -q 'target hit' stdout && break; sleep 0.02; done
 grep -q 'target hit' stdout || fail "no shot hit the target"
 # Blood lives under a second: on a loaded machine one picture may come too
 # late, so up to five are taken while the button stays held and the hits go
@@ -109,9 +112,8 @@ echo "sound after firing: $after loud bytes"
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
 xdotool keydown --window "$wid" Escape
-sleep 0.2
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 xdotool keyup --window "$wid" Escape 2>/dev/null || xdotool keyup Escape 2>/dev/null || true
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then fail "the sandbox did not end on Escape"; fi
 set +e; wait "$pid"; status=$?; set -e
 pid=""

@@ -6,6 +6,7 @@
 # the output of every map stays in the test's folder, which is kept and named
 # when the test fails.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
 sandbox="$run_dir/../tools/sandbox"
@@ -17,15 +18,16 @@ passed=0
 cleanup() {
   for p in $pids; do kill "$p" 2>/dev/null || true; done
   if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "output kept in $work" >&2; fi
+  stop_x_server
 }
 trap cleanup EXIT
+start_x_server
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
 [ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 cp -r "$run_dir"/. "$work"/
 cd "$work"
 export KESTRANE_MESSAGEBOX=stderr
@@ -46,7 +48,8 @@ for map in $maps; do
     running=$((running - 1))
   fi
 done
-wait || true
+# The maps' runs only: the X server is a child of this shell too.
+for p in $pids; do wait "$p" || true; done
 pids=""
 
 failures=0

@@ -6,6 +6,7 @@
 # pictures stay in the test's folder, which is kept and named when the test
 # fails.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
 sandbox="$run_dir/../tools/sandbox"
@@ -19,8 +20,10 @@ cleanup() {
   for key in $held; do xdotool keyup "$key" 2>/dev/null || true; done
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
   if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
+  stop_x_server
 }
 trap cleanup EXIT
+start_x_server
 fail() {
   echo "FAIL: $*" >&2
   for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
@@ -28,12 +31,11 @@ fail() {
 }
 
 [ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 cp -r "$run_dir"/. "$work"/
 cd "$work"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
 
-"$sandbox" 1 >"$work/stdout" 2>"$work/stderr" &
+"$sandbox" 1 --report >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 200); do
   wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
@@ -44,33 +46,52 @@ done
 [ -n "$wid" ] || fail "no window titled 'Kestrane sandbox'"
 grep -q 'own human at' "$work/stdout" || fail "the sandbox placed no human"
 
-# Keys go to the window itself and are held across several 30 ms frames: the
-# frame reads key states, not key events.
-hold() {  # key seconds
+# Keys go to the window itself and are held for a number of the sandbox's
+# frames (it reports them with --report): the frame reads key states, not key
+# events, and a loaded machine runs fewer frames in the same time.
+# Waits up to 60 s (a liveness bound) for a line of the sandbox's output.
+wait_line() {  # pattern
+  local _n
+  for _n in $(seq 600); do
+    grep -q "$1" stdout && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+press() {  # key
   timeout 10 xdotool windowfocus --sync "$wid" || true
   held="$held $1"
   xdotool keydown --window "$wid" "$1"
-  sleep "$2"
+}
+release() {  # key
   # The window may be gone by now (Escape); the key is released all the same.
   xdotool keyup --window "$wid" "$1" 2>/dev/null || xdotool keyup "$1" 2>/dev/null || true
   held=${held% $1}
 }
-# F11 writes sandbox_<n>.png; waits for it.
+hold_frames() {  # key frames (a multiple of 10)
+  press "$1"
+  wait_line "key $1 held $2 frames" || fail "$1 was not held for $2 frames"
+  release "$1"
+}
+# F11 writes sandbox_<n>.png; held until it is there.
 shot() {  # n
-  hold F11 0.2
-  for _ in $(seq 100); do [ -s "sandbox_$1.png" ] && break; sleep 0.1; done
+  press F11
+  for _ in $(seq 300); do [ -s "sandbox_$1.png" ] && break; sleep 0.1; done
+  release F11
   [ -s "sandbox_$1.png" ] || fail "no picture sandbox_$1.png"
   import -window root "root_$1.png" || true
 }
 
-sleep 1  # the human lands
+wait_line 'sandbox: frame 30$' || fail "the sandbox ran no 30 frames"  # the human lands
 shot 1
-hold w 1.5
-hold d 0.6
+hold_frames w 50
+hold_frames d 20
 shot 2
 
-hold Escape 0.2
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+press Escape
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+release Escape
 if kill -0 "$pid" 2>/dev/null; then fail "the sandbox did not end on Escape"; fi
 set +e; wait "$pid"; status=$?; set -e
 pid=""

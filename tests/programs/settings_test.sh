@@ -6,14 +6,14 @@
 # the run folder.
 #   settings_test.sh <run folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run=$(cd "$1" && pwd)
 work=$(mktemp -d)
 pid=""
-xvfb_pid=""
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,20 +21,8 @@ cp -r "$run"/. "$work"/
 cd "$work"
 export KESTRANE_MESSAGEBOX=stderr
 
-# This test moves the pointer and types; tests sharing the display open
-# full-screen windows, warp the pointer and take the focus. So the dialog gets
-# an X server of its own, on a display number the server picks itself.
-if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "FAIL: no private X server" >&2; exit 1; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-fi
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY" >&2; exit 1; }
+# The dialog gets an X server of its own.
+start_x_server 1024x768x24
 
 caption='KSTN 옵션  한글화:비공개(nw527)'
 artifacts="$(dirname "$run")/test_artifacts"

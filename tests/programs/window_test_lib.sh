@@ -1,19 +1,21 @@
 # Shared set-up of the window tests, sourced after `run_dir` and `title` are
 # set: a copy of the run folder as the working folder (removed at the end,
 # with the program `pid` stopped), `fail`, a windowed config.dat and
-# `wait_end`.
+# `wait_end`; the program runs on an X server of its own.
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_x_server
 fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && cat "$work/stderr" >&2; exit 1; }
 
 cp -r "$run_dir"/. "$work"/
 cd "$work"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
 
 # Windowed: byte 19 of config.dat is fullScreen.

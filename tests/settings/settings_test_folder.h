@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/scratch_folder.h"
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,11 +28,7 @@ class SettingsFolderTest : public ::testing::Test {
     std::string configPath;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("kestrane_settings_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_settings_");
         configPath = (dir / "config.dat").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sound_library.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -104,11 +105,7 @@ class SndliteDiskTest : public ::testing::Test {
     SoundLibrary library;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_sndlite_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_sndlite_");
         output = dir / "mix.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/map/block_data.h"
+#include "tests/scratch_folder.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/map_kit.h"
 
@@ -21,13 +22,11 @@ class Bd1RoundTrip : public ::testing::Test {
   protected:
     std::string path;
     void SetUp() override {
-        path =
-            (std::filesystem::temp_directory_path() /
-             ("kestrane_bd1_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bd1"))
-                .string();
+        dir = MakeScratchFolder("kestrane_bd1_");
+        path = (dir / "map.bd1").string();
     }
-    void TearDown() override { std::filesystem::remove(path); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
 };
 
 TEST_F(Bd1RoundTrip, FullMapComesBackBitForBit) {

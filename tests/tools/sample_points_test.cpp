@@ -18,6 +18,7 @@
 #include "engine/shell_state.h"
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
+#include "tests/scratch_folder.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/map_points.h"
@@ -145,9 +146,8 @@ struct NoCursor : CursorControl {
 
 // The written files of every arena, started as a round starts them.
 TEST(SamplePoints, EveryMapStartsWithoutABox) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "kestrane_sample_points";
-    std::filesystem::remove_all(dir);
+    const ScratchFolder scratch("kestrane_sample_points_");
+    const std::filesystem::path dir = scratch.Path() / "run";
     setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
     GfxDevice* device = CreateNullDevice();
     TextureTable textures;

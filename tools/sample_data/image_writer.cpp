@@ -60,7 +60,8 @@ bool WriteBmp(const std::string& path, const Image& image) {
 bool WriteDds(const std::string& path, const Image& image) {
     std::vector<uint8_t> out;
     out.reserve(128 + image.argb.size() * 4);
-    out.insert(out.end(), {'D', 'D', 'S', ' '});
+    for (const char c : {'D', 'D', 'S', ' '})
+        out.push_back(static_cast<uint8_t>(c));
     Put32(out, 124);                             // header size
     Put32(out, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000);  // caps, height, width, pitch, pixel format
     Put32(out, image.height);

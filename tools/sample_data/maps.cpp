@@ -322,6 +322,19 @@ Image PaintBlockTexture(const TexturePaint& p, uint32_t seed) {
 
 }  // namespace
 
+MapLayout TrainingYard() {
+    MapLayout m = WithTextures({"grass", "brick", "wood"});
+    m.Arena(TrainingYardHalfX, TrainingYardHalfZ, 40, 0, 1);
+    // The pen: four walls too high to climb or jump, low enough to shoot
+    // over from the yard.
+    const float h = TrainingPenHalf, t = 4, y = TrainingPenWallHeight;
+    m.Box(-h - t, 0, -h - t, h + t, y, -h, 2, 2);
+    m.Box(-h - t, 0, h, h + t, y, h + t, 2, 2);
+    m.Box(-h - t, 0, -h, -h, y, h, 2, 2);
+    m.Box(h, 0, -h, h + t, y, h, 2, 2);
+    return m;
+}
+
 std::vector<SampleMap> BuildSampleMaps() {
     return {
         {"map1", Building()}, {"map3", DesertTown()}, {"map5", Underground()},

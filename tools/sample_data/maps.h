@@ -14,5 +14,14 @@ struct SampleMap {
 
 std::vector<SampleMap> BuildSampleMaps();
 
+// The offline training yard (file units): a long walled yard with a pen in
+// its middle whose walls (1.4 world units) a human can neither climb nor
+// jump, but a shot at eye height passes over.
+constexpr float TrainingYardHalfX = 60;
+constexpr float TrainingYardHalfZ = 200;
+constexpr float TrainingPenHalf = 25;
+constexpr float TrainingPenWallHeight = 14;
+MapLayout TrainingYard();
+
 // Writes the shared block textures into `texDir` (data/tex).
 bool WriteBlockTextures(const std::string& texDir);

@@ -1,6 +1,6 @@
 // The sandbox program: a generated map in a window with the own human under
 // the local controls. Run from the run folder:
-//   sandbox <map> [sky] [--third] [--frames N] [--target]
+//   sandbox <map> [sky] [--third] [--frames N] [--target] [--report]
 #include <cstdio>
 #include <string>
 
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     SandboxOptions options;
     std::string error;
     if (!ParseSandboxOptions(argc, argv, options, error)) {
-        std::fprintf(
-            stderr,
-            "sandbox: %s\nusage: sandbox <map> [sky 0-5] [--third] [--frames N] [--target]\n",
-            error.c_str());
+        std::fprintf(stderr,
+                     "sandbox: %s\nusage: sandbox <map> [sky 0-5] [--third] [--frames N] "
+                     "[--target] [--report]\n",
+                     error.c_str());
         return 2;
     }
     ShellState shell;

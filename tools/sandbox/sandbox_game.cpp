@@ -66,6 +66,8 @@ bool ParseSandboxOptions(int argc, char** argv, SandboxOptions& options, std::st
             options.frames = static_cast<int>(frames);
         } else if (std::strcmp(a, "--target") == 0) {
             options.target = true;
+        } else if (std::strcmp(a, "--report") == 0) {
+            options.report = true;
         } else if (positional == 0 && IsMapSuffix(a)) {
             options.mapDirectory = std::string("./data/map") + a + "/";
             options.mapIndex = MapRowOf(options.mapDirectory);
@@ -224,6 +226,21 @@ void SandboxGame::UpdateArticles() {
 void SandboxGame::ReadLocalControls() {
     ::ReadLocalControls(*world_, shell_, config_, cursor_);
     if (shell_.keys.Pressed(VkF1)) shell_.view.firstPerson = shell_.view.firstPerson ? 0 : 1;
+    if (options_.report) ReportFrame();
+}
+
+void SandboxGame::ReportFrame() {
+    // Every tenth frame, and every tenth frame a walking key has been held:
+    // a script then drives the sandbox by frames, whatever the machine's speed.
+    static constexpr char Keys[] = "wasd";
+    if (++framesSeen_ % 10 == 0) std::printf("sandbox: frame %d\n", framesSeen_);
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t vk = static_cast<uint8_t>(Keys[k] - 'a' + 'A');
+        keyFrames_[k] = shell_.keys.Held(vk) ? keyFrames_[k] + 1 : 0;
+        if (keyFrames_[k] > 0 && keyFrames_[k] % 10 == 0)
+            std::printf("sandbox: key %c held %d frames\n", Keys[k], keyFrames_[k]);
+    }
+    std::fflush(stdout);
 }
 
 void SandboxGame::UpdateHumans() {

@@ -35,9 +35,12 @@ struct SandboxOptions {
     // Ends the sandbox (exit status 0) after this many frames; 0 never.
     int frames = 0;
     bool target = false;  // a standing enemy 6 units in front of the own human
+    // Prints "frame N" every tenth frame and "key w held N frames" every tenth
+    // frame one of W, A, S, D has been held.
+    bool report = false;
 };
 
-// Reads "<map> [sky] [--third] [--frames N] [--target]": the map folder's suffix (1 for
+// Reads "<map> [sky] [--third] [--frames N] [--target] [--report]": the map folder's suffix (1 for
 // ./data/map1/, 4d for ./data/map4d/), which must be a row of the map table,
 // and the sky picture's number in place of the briefing's (0 for none).
 // False, with `error` set, for anything else.
@@ -78,6 +81,7 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     void StartSandboxSound();
     void PlaceTarget();
     void SaveScreenshot();
+    void ReportFrame();
 
     ShellState& shell_;
     ConfigData& config_;
@@ -98,4 +102,6 @@ class SandboxGame : public FrameHooks, public SceneDrawer {
     int targetHp_ = 0;
     int screenshots_ = 0;
     int framesRun_ = 0;
+    int framesSeen_ = 0;
+    int keyFrames_[4] = {};  // frames each of W, A, S, D has been held
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/engine/recording_device.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ class MeshTableTest : public ::testing::Test {
     MeshTable table;
     fs::path dir;
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kestrane_mesh_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = MakeScratchFolder("kestrane_mesh_"); }
     void TearDown() override {
         ReleaseMeshes(device, table);
         fs::remove_all(dir);
@@ -341,7 +337,7 @@ namespace {
 TEST(SampleModels, EveryStartUpModelOfTheRunFolderLoads) {
     namespace fs = std::filesystem;
     const fs::path run = KESTRANE_RUN_DIR;
-    if (!fs::exists(run / "data/model/up0.x")) GTEST_SKIP() << "no sample data in " << run;
+    ASSERT_TRUE(fs::exists(run / "data/model/up0.x")) << "no sample data in " << run;
     RecordingDevice device;
     MeshTable table;
     const fs::path previous = fs::current_path();

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -187,9 +188,7 @@ class WorkingFolderTest : public ::testing::Test {
     fs::path previous;
     void SetUp() override {
         previous = fs::current_path();
-        dir = fs::temp_directory_path() / ("kestrane_sound_folder_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_sound_folder_");
     }
     void TearDown() override {
         fs::current_path(previous);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tests/engine/block_fixtures.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -114,12 +115,7 @@ TEST(BlockFile, MalformedCornersAreRefused) {
 class BlockFileOnDisk : public ::testing::Test {
   protected:
     std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_blocks_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { dir = MakeScratchFolder("kestrane_blocks_"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const char* name, const std::vector<uint8_t>& bytes) {
         std::string path = (dir / name).string();

@@ -10,6 +10,7 @@
 #include "engine/map/point_data.h"
 #include "engine/shell_state.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -171,10 +172,7 @@ class PointDataFile : public ::testing::Test {
     std::filesystem::path dir;
     ShellState shell;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_pd1_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_pd1_");
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
         shell.running = 1;
     }

@@ -365,7 +365,7 @@ TEST(TextureTable, StartupFilesAndMipCounts) {
 TEST(TextureTable, TheSampleDataFillsEveryStartupSlot) {
     std::string run = KESTRANE_RUN_DIR;
     struct stat info;
-    if (stat((run + "/data/char.dds").c_str(), &info) != 0) GTEST_SKIP() << "no sample data";
+    ASSERT_EQ(stat((run + "/data/char.dds").c_str(), &info), 0) << "no sample data in " << run;
     ASSERT_EQ(chdir(run.c_str()), 0);
     Direct3DState state;
     state.backend = NullGraphicsBackend();

@@ -15,6 +15,7 @@
 #include "engine/render/system_font_text.h"
 #include "platform/screenshot.h"
 #include "tests/platform/gl_test_window.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -128,9 +129,8 @@ TEST_F(ScreenRenderTest, GlyphsRectanglesLinesAndSystemFont) {
 TEST_F(ScreenRenderTest, MeshesAtScaleAndYaw) {
     GfxDevice& d = *device_;
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("kestrane_render_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const ScratchFolder scratch("kestrane_render_");
+    const fs::path& dir = scratch.Path();
     // A: a square of 20 units facing -z. B: a square in the plane x = 20,
     // facing -x, over z from 10 to 30; yaw pi/2 turns it to face the camera
     // right of the middle.

@@ -33,7 +33,7 @@ class ScreensGlTest : public GlDeviceTest {
   protected:
     void SetUp() override {
         run = KESTRANE_RUN_DIR;
-        if (!fs::exists(run / "data/char.dds")) GTEST_SKIP() << "no sample data in " << run;
+        ASSERT_TRUE(fs::exists(run / "data/char.dds")) << "no sample data in " << run;
         GlDeviceTest::SetUp();
         if (HasFatalFailure()) return;
         previous = fs::current_path();

@@ -19,6 +19,7 @@
 #include "engine/world/local_controls.h"
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -110,11 +111,7 @@ class MapStart : public ::testing::Test {
     std::string boxes;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_mapstart_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_mapstart_");
         dirText = dir.string() + "/";
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
         SetDefaultConfig(config);

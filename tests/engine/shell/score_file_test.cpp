@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/shell/score_file.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ class ScoreFile : public ::testing::Test {
     void SetUp() override {
         // A folder of this process's own, so that two checkouts' test runs
         // never share one.
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kestrane_score_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = MakeScratchFolder("kestrane_score_");
         path = (dir / "score.txt").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

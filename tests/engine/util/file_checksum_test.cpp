@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -49,12 +50,11 @@ class LargeFileChecksum : public ::testing::Test {
   protected:
     std::string path;
     void SetUp() override {
-        path = (std::filesystem::temp_directory_path() /
-                ("kestrane_checksum_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
+        dir = MakeScratchFolder("kestrane_checksum_");
+        path = (dir / "file").string();
     }
-    void TearDown() override { std::filesystem::remove(path); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
     // `count` bytes alternating `even`, `odd`.
     void Write(size_t count, uint8_t even, uint8_t odd) {
         std::vector<char> bytes(count);

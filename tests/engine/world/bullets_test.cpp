@@ -298,17 +298,11 @@ TEST_F(BulletsTest, BloodDropsAndTheWallMarkBehindDrawTheirNumbers) {
     }
 }
 
-// The mark itself, once wall marks are built: on the face behind the victim,
+// The mark itself: on the face behind the victim,
 // moved 0.04 steps back off it, sized and faded by the zone and the damage,
 // broadcast by the server. Near z = 0 the offset shows whether it is taken
 // with the single-precision 0.04.
 TEST_F(BulletsTest, TheBloodMarkLiesOnTheWallBehind) {
-    {
-        WorldFixture probe;
-        const float at[3] = {0, 0, 0}, n[3] = {0, 1, 0};
-        AddWallMark(*probe.world, probe.shell, at, nullptr, n, 0, 1, 0, 255, -1, TexBlood, -1, 0);
-        if (probe.world->wallMarks[0].life == 0) GTEST_SKIP() << "wall marks are not built yet";
-    }
     struct Case {
         float victimZ, wallZ;
     };

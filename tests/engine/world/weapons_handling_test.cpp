@@ -336,14 +336,8 @@ TEST_F(WeaponsHandlingTest, DropFireAndSwitchInOneFrame) {
 }
 
 // The dropper's own world gets the weapon from the relayed message, with the
-// message's item id and its quantised position. Needs the world items: skipped
-// while weapons on the ground are not built.
+// message's item id and its quantised position.
 TEST_F(WeaponsHandlingTest, ADroppedWeaponReachesTheGroundThroughTheRelay) {
-    {
-        WorldFixture probe;
-        if (AddWorldWeapon(*probe.world, 0, 0, 0, 0, WeaponMp5, 1, 1, 0, 0, 0) == -1)
-            GTEST_SKIP() << "weapons on the ground are not built yet";
-    }
     Relay();
     H().x = 1.234f;
     Frame(ControlDropWeapon);

@@ -20,6 +20,7 @@
 #include "engine/world/local_controls.h"
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ class MissionStart : public ::testing::Test {
     std::string boxes;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrane_mission_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeScratchFolder("kestrane_mission_");
         dirText = dir.string() + "/";
         noneDir = dirText + "none/";
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);

@@ -12,6 +12,7 @@
 
 #include "engine/shell_state.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -159,9 +160,8 @@ TEST(OfflinePointData, MessageFileNextToThePointData) {
 
 TEST(OfflinePointData, MalformedOrMissingFileShowsTheBox) {
     setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "kestrane_offline_points";
-    std::filesystem::create_directories(dir);
+    const ScratchFolder scratch("kestrane_offline_points_");
+    const std::filesystem::path& dir = scratch.Path();
     std::ofstream(dir / "short.pd1", std::ios::binary).write("\x01", 1);
     PointBytes good;
     good.Add(0, 0, 0, 0, 3, 0, 0, -110);

@@ -21,7 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NoAddons : OfflineFrameHooks {};
+// A mission message 50 frames after it came up.
+struct MessageHooks : OfflineFrameHooks {
+    const char* message = nullptr;
+    const char* MissionMessage(int32_t& frames) override {
+        frames = 50;
+        return message;
+    }
+};
 
 class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
   protected:
@@ -82,8 +89,6 @@ class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
         screen.cursorX = cursorX;
         screen.cursorY = cursorY;
         OfflineScreenContext context{screen, fonts, game, *mission, hooks};
-        context.missionMessage = missionMessage;
-        context.missionMessageFrames = 50;
         DrawOfflineScreen(device, context);
     }
     void Render(ScreenState screenState, int32_t screenFrames) {
@@ -115,9 +120,8 @@ class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
     FloatingTexts floating;
     OfflineState game;
     std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
-    NoAddons hooks;
+    MessageHooks hooks;
     int cursorX = 0, cursorY = 0;
-    const char* missionMessage = nullptr;
 };
 
 TEST_F(OfflineScreensGlTest, OpeningInItsLetterboxWithCreditsAndFades) {
@@ -195,7 +199,7 @@ TEST_F(OfflineScreensGlTest, GameWithTheOfflineHudMessageAndHitFlash) {
     game.playerHuman = 0;
     world->humans[0].hp = 60;
     shell.fps = 25;
-    missionMessage = "Reach the gate";
+    hooks.message = "Reach the gate";
     Render(ScreenStatePlaying, 255);
     SavePicture("offline_game.png");
     // "  HP " and the bar in the health colour of 60.

@@ -28,6 +28,7 @@ struct AddonNames : OfflineFrameHooks {
         static const char* const names[] = {"addon one", "addon two", "addon three"};
         return index >= 0 && index < 3 ? names[index] : nullptr;
     }
+    const char* AddonTitle() override { return "THE ADDON"; }
 };
 
 struct OfflineScreensTest : ::testing::Test, WorldFixture {
@@ -62,7 +63,6 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture {
         ScreenContext screen{shell,    config, *world,   players,
                              textures, meshes, floating, NoScreenLog()};
         OfflineScreenContext context{screen, fonts, game, *mission, hooks};
-        context.addonTitle = "THE ADDON";
         DrawOfflineScreen(device, context);
         return ReadDrawnScreen(device.draws, textures.slot[TexFont]);
     }
@@ -366,6 +366,40 @@ TEST_F(OfflineScreensTest, NoPlayerHumanDrawsNoHudButStillTheScreen) {
     const DrawnScreen s = Draw();
     EXPECT_FALSE(s.HasText("  HP "));
     EXPECT_TRUE(s.HasText("PROCESSING SPEED 58%"));
+}
+
+TEST_F(OfflineScreensTest, MissionMessageIsFaintInItsFirstAndLastFourFrames) {
+    CreateSystemFont(device, fonts, 0, 18);
+    ASSERT_NE(fonts.font[0], nullptr);
+    struct Case {
+        int32_t frames;
+        uint32_t shadow, text;
+    };
+    const Case cases[] = {
+        {0, 0x64000000u, 0x82FFFFFFu},   {3, 0x64000000u, 0x82FFFFFFu},
+        {4, 0xC8000000u, 0xFFFFFFFFu},   {162, 0xC8000000u, 0xFFFFFFFFu},
+        {163, 0x64000000u, 0x82FFFFFFu}, {166, 0x64000000u, 0x82FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        device.draws.clear();
+        DrawMissionMessageLine(device, fonts, "Reach the gate", c.frames);
+        const DrawnScreen s = ReadDrawnScreen(device.draws, textures.slot[TexFont]);
+        ASSERT_EQ(s.items.size(), 2u);
+        EXPECT_EQ(s.items[0].colour, c.shadow);
+        EXPECT_EQ(s.items[1].colour, c.text);
+        // Centred on the screen, the shadow one pixel lower right.
+        EXPECT_EQ(s.items[0].x1, s.items[1].x1 + 1);
+        EXPECT_EQ(s.items[0].y1, s.items[1].y1 + 1);
+        EXPECT_NEAR(s.items[1].y1, 340, 0.5);
+        EXPECT_NEAR(s.items[1].x1 + s.items[1].x2, 640, 2);
+    }
+    for (const char* nothing : {static_cast<const char*>(nullptr), ""}) {
+        device.draws.clear();
+        DrawMissionMessageLine(device, fonts, nothing, 50);
+        EXPECT_TRUE(device.draws.empty());
+    }
+    ReleaseSystemFont(device, fonts, 0);
 }
 
 // Floating texts ----------------------------------------------------------
