@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_io.h"
+
 const uint8_t KeyCodeTable[KeyCodeCount] = {
     0x26, 0x28, 0x25, 0x27,                                            // arrows
     0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69,        // keypad 0-9
@@ -81,13 +83,10 @@ int LoadConfigFile(ConfigData& config, const char* path) {
     return 1;
 }
 
-void SaveConfigFile(const ConfigData& config, const char* path) {
+bool SaveConfigFile(const ConfigData& config, const char* path) {
     uint8_t bytes[ConfigFileSize];
     EncodeConfig(config, bytes);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    std::fwrite(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
+    return WriteFileAtomically(path, bytes, sizeof bytes);
 }
 
 void SetDefaultConfig(ConfigData& config) {

@@ -158,7 +158,8 @@ void OnlineGame::ShutdownGame() {
         ReleaseSystemFont(device, fonts, 0);
     }
     ReleaseDirect3D(d3d);
-    if (shell.netRole == NetRoleServer) SaveBanList(net.banList, net.banListFile);
+    if (shell.netRole == NetRoleServer && !SaveBanList(net.banList, net.banListFile))
+        std::fprintf(stderr, "%s could not be saved; the old list is kept\n", net.banListFile);
 }
 
 void OnlineGame::RenderScene() {
