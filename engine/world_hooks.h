@@ -9,6 +9,9 @@
 
 #include "engine/world_actions.h"
 
+struct Bullet;
+struct Grenade;
+
 struct WorldHooks {
     virtual ~WorldHooks() = default;
 
@@ -29,6 +32,16 @@ struct WorldHooks {
     virtual void SendBulletShot(const BulletShot& shot) { (void)shot; }
     virtual void SendShotgunShot(const ShotgunShot& shot) { (void)shot; }
     virtual void SendGrenadeThrow(const GrenadeThrow& grenade) { (void)grenade; }
+
+    // A bullet hit human `victim` in `zone` (0 legs, 1 body, 2 head), whose
+    // hit points were `hpBefore` and are now lowered: for statistics.
+    virtual void BulletHitHuman(const Bullet& bullet, int32_t victim, int zone, int16_t hpBefore) {
+        (void)bullet, (void)victim, (void)zone, (void)hpBefore;
+    }
+    // An explosion has struck human `victim` with both of its points.
+    virtual void BlastHitHuman(const Grenade& grenade, int32_t victim, int16_t hpBefore) {
+        (void)grenade, (void)victim, (void)hpBefore;
+    }
 
     // The server's decisions, told to every client.
     virtual void BroadcastWeaponPickup(int32_t human, int32_t itemId) { (void)human, (void)itemId; }

@@ -2,9 +2,11 @@
 #include "engine/world_profile.h"
 
 WorldProfile OnlineWorldProfile() {
-    return WorldProfile{13, 1, 65, 16, &OnlineTables(), &OnlineArticleTable()};
+    const WorldRules rules{true, false, false, false, false, 92, 92};
+    return WorldProfile{13, 1, 65, 16, 38, 18, &OnlineTables(), &OnlineArticleTable(), rules};
 }
 
 WorldProfile OfflineWorldProfile() {
-    return WorldProfile{24, 30, 75, 25, &OfflineTables(), &OfflineArticleTable()};
+    const WorldRules rules{false, true, true, true, true, 90, 95};
+    return WorldProfile{24, 30, 75, 25, 40, 8, &OfflineTables(), &OfflineArticleTable(), rules};
 }

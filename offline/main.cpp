@@ -14,17 +14,16 @@ namespace {
 int RunOffline() {
     ShellState shell;
     ConfigData config;
-    GameRandom random;
     OfflineState state;
     SystemCursor cursor;
 
     if (!LoadConfig(config)) return 0;
     if (!CreateMainWindow(OfflineWindowTitle, config.fullScreen != 0)) return 0;
 
-    OfflineGame game(shell, config, random, state, cursor);
+    OfflineGame game(shell, config, state, cursor);
     game.window = NativeWindow();
     SystemShellPlatform platform;
-    OfflineFrame frame{shell, config, random, platform, state, game.world, game};
+    OfflineFrame frame{shell, config, game.random, platform, state, game.world, game};
     // A mission file that the opening misses clears `running` during
     // start-up; the box has been shown and the program ends without a frame.
     shell.running = 1;

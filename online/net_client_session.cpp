@@ -250,7 +250,7 @@ void HandleClientMessage(NetGame& g, uint8_t type, const uint8_t* p, uint16_t n)
         case MsgGrenadeExplode: {
             GrenadeExplodeMessage m;
             if (!DecodeGrenadeExplode(p, n, m)) break;
-            for (int32_t s = 0; s < MaxGrenades; ++s) {
+            for (int32_t s = 0; s < g.world.profile.grenadeCount; ++s) {
                 Grenade& gr = g.world.grenades[s];
                 if (gr.grenadeId != m.grenadeId) continue;
                 gr.x = m.x, gr.y = m.y, gr.z = m.z;

@@ -18,6 +18,7 @@
 #include "engine/shell_state.h"
 #include "engine/util/game_random.h"
 #include "engine/world.h"
+#include "engine/world/debug_bot.h"
 #include "engine/world/local_controls.h"
 #include "online/console.h"
 #include "online/message_log.h"
@@ -52,6 +53,9 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     void UpdateCommandLine() override;
     bool CommandLineOpen() override;
     void ReadLocalControls() override;
+    bool DebugBotOn() override;
+    // Drives the own human only; nothing without one.
+    void UpdateDebugBot() override;
     void UpdateWallMarks() override;
     void UpdateHumans() override;
     void InterpolateRemoteHumans() override;
@@ -100,6 +104,8 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     NetworkSettings network;
     std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();
     int32_t debugBotOn = 0;
+    // Never reset: it survives rounds and the bot being switched off.
+    DebugBotState debugBot;
     // What a round start loads the map with; made once the device exists.
     std::unique_ptr<MapState> mapState = std::make_unique<MapState>();
     SystemCursor cursor;

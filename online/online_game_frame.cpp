@@ -36,6 +36,14 @@ void OnlineGame::ReadLocalControls() {
     ::ReadLocalControls(world, shell, config, cursor);
 }
 
+bool OnlineGame::DebugBotOn() {
+    return debugBotOn != 0;
+}
+
+void OnlineGame::UpdateDebugBot() {
+    ::UpdateDebugBot(world, OwnHuman(net), debugBot, random);
+}
+
 void OnlineGame::UpdateWallMarks() {
     ::UpdateWallMarks(world);
 }

@@ -55,7 +55,7 @@ bool OpenSpot(const BlockMap& map, BenchRng& rng, Vector3& spot) {
 }
 
 void TopUpTables(World& world, BenchRng& rng) {
-    for (int i = 0; i < MaxBullets; ++i) {
+    for (int i = 0; i < world.profile.bulletCount; ++i) {
         if (world.bullets[i].life != 0) continue;
         const Human& h = world.humans[rng.Int(0, HumanCount - 1)];
         const int slot = AddBullet(
@@ -65,7 +65,7 @@ void TopUpTables(World& world, BenchRng& rng) {
         if (slot < 0) break;
         world.bullets[slot].shooter = rng.Int(0, HumanCount - 1);
     }
-    for (int i = 0; i < MaxGrenades; ++i) {
+    for (int i = 0; i < world.profile.grenadeCount; ++i) {
         if (world.grenades[i].active != 0) continue;
         const Human& h = world.humans[rng.Int(0, HumanCount - 1)];
         const int slot =
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     std::printf(
         "map: %d blocks; %d humans running and firing, %d bullets and %d grenades "
         "topped up each frame\n",
-        map->blockCount, HumanCount, MaxBullets, MaxGrenades);
+        map->blockCount, HumanCount, world->profile.bulletCount, world->profile.grenadeCount);
     std::printf("%d frames: %d with hits on humans, %d grenades exploded\n", frames, hits,
                 explosions);
     std::printf(

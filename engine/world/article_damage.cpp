@@ -13,16 +13,16 @@ constexpr float BlastArticleFactor = 13.333333f;
 
 }  // namespace
 
-void DamageArticle(World& world, const ShellState& shell, int article, int loss) {
-    if (!DecidesAsServer(world, shell)) return;
-    if (article < 0 || article >= world.profile.articleCount) return;
+bool DamageArticle(World& world, const ShellState& shell, int article, int loss) {
+    if (!DecidesAsServer(world, shell)) return false;
+    if (article < 0 || article >= world.profile.articleCount) return false;
     Article& a = world.articles[article];
-    if (a.hp <= 0) return;
+    if (a.hp <= 0) return false;
     a.hp = static_cast<int8_t>(a.hp - loss);
-    if (a.hp < 1) {
-        world.hooks->BroadcastArticleDestroyed(article);
-        a.hp = DebrisHitPoints;
-    }
+    if (a.hp >= 1) return false;
+    world.hooks->BroadcastArticleDestroyed(article);
+    a.hp = DebrisHitPoints;
+    return true;
 }
 
 int ExplosionArticleLoss(double distance) {

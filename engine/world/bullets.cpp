@@ -32,7 +32,6 @@ constexpr float BulletScale = 0.1f;
 constexpr float ModelHalfTurn = 3.141592f;
 constexpr float RadiansToDegrees = 57.29579f;
 constexpr float FlyByDistance = 1.2f;
-constexpr int8_t ArticleHitVolume = 92;
 // A blood mark sits this many steps off the face, on the bullet's side.
 constexpr float MarkOffset = 0.04f;
 // The bullet's own life after its first frame, in which the shooter's own
@@ -196,10 +195,14 @@ bool BulletFrame::HitHuman(int victim, const HitZone& zone) {
         }
     }
     // A strong hit always marks the wall behind; a weak one every other time.
-    if (!robot && (damage > 32 || r_.Next() % 2 == 0)) BloodMark(zone, damage);
+    // Where the mark needs blood, a hit without blood draws nothing for it.
+    const bool markable = world_.blood || !world_.profile.rules.bloodMarkNeedsBlood;
+    if (markable && !robot && (damage > 32 || r_.Next() % 2 == 0)) BloodMark(zone, damage);
 
     const int dealt = r_.Next() % zone.damageRandom + Trunc(zone.damageFactor, damage);
+    const int16_t hpBefore = h.hp;
     h.hp = static_cast<int16_t>(h.hp - dealt);
+    world_.hooks->BulletHitHuman(b_, victim, static_cast<int>(&zone - HitZones), hpBefore);
     h.aimError = zone.aimError;
     h.vx = static_cast<float>(static_cast<double>(zone.knockBack) * d_.x);
     h.vz = static_cast<float>(static_cast<double>(zone.knockBack) * d_.z);
@@ -242,8 +245,10 @@ void BulletFrame::HitArticles() {
         const Vector3 at = Position();
         Puff(at, 0.1f, 10, 160, {-0.12f, 0.01f}, 0.01f, -12, 255, TexSmoke);
         Puff(at, 0.1f, 10, 160, {0.12f, 0.01f}, 0.01f, -12, 255, TexSmoke);
-        DamageArticle(world_, shell_, i, b_.damage / 4);
-        PlayWorldSound(world_, shell_, a.x, a.y, a.z, kind->sound, ArticleHitVolume);
+        const WorldRules& rules = world_.profile.rules;
+        const bool destroyed = DamageArticle(world_, shell_, i, b_.damage / 4);
+        PlayWorldSound(world_, shell_, a.x, a.y, a.z, kind->sound,
+                       destroyed ? rules.articleDestroyedVolume : rules.articleHitVolume);
         b_.damage = static_cast<uint8_t>(Trunc(0.7f, b_.damage));
     }
 }
@@ -325,7 +330,8 @@ void BulletFrame::Run() {
             if (!WallStep()) return;
         }
         // Every step of a passing bullet may whizz by the camera.
-        if (viewed == nullptr || b_.team != viewed->team) {
+        const bool focusless = viewed == nullptr && world_.profile.rules.flyByNeedsFocus;
+        if (!focusless && (viewed == nullptr || b_.team != viewed->team)) {
             const Camera& c = world_.camera;
             if (Distance(static_cast<double>(c.x) - b_.x, static_cast<double>(c.y) - b_.y,
                          static_cast<double>(c.z) - b_.z) < FlyByDistance)
@@ -339,7 +345,7 @@ void BulletFrame::Run() {
 
 int32_t AddBullet(World& world, float x, float y, float z, float yaw, float pitch, int8_t speed,
                   uint8_t life, uint8_t damage, int8_t penetration, int8_t team) {
-    for (int i = 0; i < MaxBullets; ++i) {
+    for (int i = 0; i < world.profile.bulletCount; ++i) {
         Bullet& b = world.bullets[i];
         if (b.life != 0) continue;
         b.x = x;
@@ -353,13 +359,14 @@ int32_t AddBullet(World& world, float x, float y, float z, float yaw, float pitc
         b.penetration = penetration;
         b.team = team;
         b.lastHit = -1;
+        b.statsKind = BulletStatsNone;
         return i;
     }
     return -1;
 }
 
 void UpdateBullets(World& world, const ShellState& shell) {
-    for (int i = 0; i < MaxBullets; ++i) {
+    for (int i = 0; i < world.profile.bulletCount; ++i) {
         Bullet& b = world.bullets[i];
         if (b.life == 0) continue;
         BulletFrame(world, shell, b).Run();
@@ -369,7 +376,7 @@ void UpdateBullets(World& world, const ShellState& shell) {
 void DrawBullets(const World& world, int ownHuman, GfxDevice& device, const MeshTable& meshes,
                  const TextureTable& textures) {
     device.SetTexture(TextureInSlot(textures, TexBullet));
-    for (int i = 0; i < MaxBullets; ++i) {
+    for (int i = 0; i < world.profile.bulletCount; ++i) {
         const Bullet& b = world.bullets[i];
         if (b.life == 0) continue;
         // Without an own human (the server, a replay) there is no own bullet.

@@ -12,8 +12,6 @@
 struct World;
 struct ShellState;
 
-constexpr int MaxBullets = 38;
-
 struct Bullet {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float yaw = 0.0f;
@@ -26,10 +24,20 @@ struct Bullet {
     int8_t team = 0;
     int32_t shooter = -1;  // written by the caller of AddBullet
     uint32_t shotId = 0;   // written by the caller of AddBullet
+    // Which of the player's shots this is, for the mission's statistics
+    // (BulletStats...); 0 when it is not counted, as always online.
+    uint8_t statsKind = 0;
 };
 
-// The slot, or -1 when every slot is in use. Sets lastHit to -1; the caller
-// writes shooter and shotId into the slot it gets.
+enum BulletStatsKind : uint8_t {
+    BulletStatsNone = 0,
+    BulletStatsSingle = 1,
+    BulletStatsPellet = 2,
+};
+
+// The slot among the profile's bulletCount, or -1 when every one is in use.
+// Sets lastHit to -1 and statsKind to 0; the caller writes shooter and shotId
+// into the slot it gets.
 int32_t AddBullet(World& world, float x, float y, float z, float yaw, float pitch, int8_t speed,
                   uint8_t life, uint8_t damage, int8_t penetration, int8_t team);
 // A relayed shot: AddBullet, then the shooter and the shot's id into the

@@ -10,6 +10,8 @@
 
 struct World;
 struct ShellState;
+struct Human;
+struct KeyboardState;
 
 // Position in world units; angles in radians (yaw 0 looks along +z, a
 // positive pitch looks up). The cameras here never change roll.
@@ -22,6 +24,17 @@ struct Camera {
 // happens when that is no slot of the table). Third-person orbit: keypad 4
 // and 6 turn, 8 and 5 tilt, 2 degrees a frame.
 void UpdatePlayerCamera(World& world, const ShellState& shell);
+
+// The steps of the player camera, for a program that composes its own.
+// A change of firstPerson since the last frame resets the orbit angles (0,
+// or 20 degrees down from behind).
+void CameraViewSwitch(World& world, int32_t firstPerson);
+// Keypad 4 and 6 turn the orbit, 8 and 5 tilt it, 2 degrees a frame.
+void CameraOrbitKeys(World& world, const KeyboardState& keys);
+// From the eyes of `h` (1.9 above its feet), or blended in behind it; a block
+// in between pulls the camera to the hit point, `wallOffset` along the face's
+// normal in front of it.
+void PlaceCameraFrom(World& world, const Human& h, int32_t firstPerson, float wallOffset);
 
 // Turns by this frame's mouse offsets and flies with the keys bound to
 // forward, back and the strafes; twice as fast while the fire key is held.

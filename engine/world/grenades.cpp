@@ -234,7 +234,7 @@ void Bounce(World& world, const ShellState& shell, Grenade& g, const Vector3& ol
 
 int32_t AddGrenade(World& world, float x, float y, float z, float yaw, float pitch, float speed,
                    uint8_t fuse, uint8_t active) {
-    for (int i = 0; i < MaxGrenades; ++i) {
+    for (int i = 0; i < world.profile.grenadeCount; ++i) {
         Grenade& g = world.grenades[i];
         if (g.active != 0) continue;
         const double cosPitch = std::cos(static_cast<double>(pitch));
@@ -247,6 +247,7 @@ int32_t AddGrenade(World& world, float x, float y, float z, float yaw, float pit
         g.drawYaw = yaw + ModelHalfTurn;
         g.fuse = fuse;
         g.active = active;
+        g.byPlayer = 0;
         return i;
     }
     return -1;
@@ -254,7 +255,7 @@ int32_t AddGrenade(World& world, float x, float y, float z, float yaw, float pit
 
 void UpdateGrenades(World& world, const ShellState& shell) {
     const bool decides = DecidesAsServer(world, shell);
-    for (int i = 0; i < MaxGrenades; ++i) {
+    for (int i = 0; i < world.profile.grenadeCount; ++i) {
         Grenade& g = world.grenades[i];
         if (g.active == 0) continue;
         const Vector3 old{g.x, g.y, g.z};
@@ -277,13 +278,15 @@ void UpdateGrenades(World& world, const ShellState& shell) {
 }
 
 void ExplodeGrenade(World& world, const ShellState& shell, int32_t slot) {
-    if (slot < 0 || slot >= MaxGrenades) return;
+    if (slot < 0 || slot >= world.profile.grenadeCount) return;
     Grenade& g = world.grenades[slot];
     BlastEffects(world, g);
     for (int i = 0; i < world.profile.humanCount; ++i) {
         Human& h = world.humans[i];
         if (h.state == HumanFree || h.state == HumanDead) continue;
+        const int16_t hpBefore = h.hp;
         StrikeHuman(world, g, h);
+        world.hooks->BlastHitHuman(g, i, hpBefore);
     }
     StrikeArticles(world, shell, g);
     PlayWorldSound(world, shell, g.x, g.y, g.z, SoundBang, 100);
@@ -295,7 +298,7 @@ void DrawGrenades(const World& world, GfxDevice& device, const MeshTable& meshes
                   const TextureTable& textures) {
     const WeaponSpec& w = world.Tables().weaponSpec[WeaponGrenade];
     const float scale = static_cast<float>(w.scalePercent * static_cast<double>(0.01f));
-    for (int i = 0; i < MaxGrenades; ++i) {
+    for (int i = 0; i < world.profile.grenadeCount; ++i) {
         const Grenade& g = world.grenades[i];
         if (g.active == 0) continue;
         DrawMeshTextured(device, meshes, textures, g.x, g.y, g.z, 0.0f, g.drawYaw, LyingRoll, scale,

@@ -9,13 +9,14 @@
 #include "engine/util/degrees.h"
 #include "engine/util/vector_math.h"
 #include "engine/world.h"
+#include "engine/world/human_movement.h"
 #include "engine/world/human_update.h"
 #include "engine/world/humans.h"
 #include "engine/world/noise_events.h"
 
 namespace {
 
-constexpr float TurnStep = Degrees(0.8);
+constexpr float TurnSpeedStep = Degrees(0.8);
 constexpr float PitchLimit = 1.2217302f;  // 70 degrees
 constexpr float SteepSlope = 0.8726645f;  // 50 degrees: too steep to stand on
 constexpr int SlideCooldownFrames = 8;
@@ -69,33 +70,37 @@ double SlopeOf(const Vector3& normal) {
     return AngleBetween(normal, Vector3{0.0f, 1.0f, 0.0f});
 }
 
+}  // namespace
+
 // M2: the turn and look keys build up speed, the mouse turns at once.
-void Turn(World& world, const ShellState& shell, Human& h) {
+void TurnStep(World& world, const ShellState& shell, Human& h, bool mouse) {
     const uint16_t c = h.controlBits;
     const bool up = c & ControlLookUp, down = c & ControlLookDown;
     const bool left = c & ControlTurnLeft, right = c & ControlTurnRight;
     if (up == down)
         h.pitchSpeed = 0.0f;
     else
-        h.pitchSpeed = up ? h.pitchSpeed + TurnStep : h.pitchSpeed - TurnStep;
+        h.pitchSpeed = up ? h.pitchSpeed + TurnSpeedStep : h.pitchSpeed - TurnSpeedStep;
     if (left == right)
         h.yawSpeed = 0.0f;
     else
-        h.yawSpeed = right ? h.yawSpeed + TurnStep : h.yawSpeed - TurnStep;
+        h.yawSpeed = right ? h.yawSpeed + TurnSpeedStep : h.yawSpeed - TurnSpeedStep;
     h.yaw += h.yawSpeed;
     h.pitch += h.pitchSpeed;
     h.yawSpeed *= 0.8f;
     h.pitchSpeed *= 0.8f;
-    const double factor = shell.mouseFactor;
-    h.yaw = static_cast<float>(h.yaw - world.mouseDx * factor * DegreeFactor);
-    h.pitch = static_cast<float>(h.pitch + world.mouseDy * factor * DegreeFactor);
+    if (mouse) {
+        const double factor = shell.mouseFactor;
+        h.yaw = static_cast<float>(h.yaw - world.mouseDx * factor * DegreeFactor);
+        h.pitch = static_cast<float>(h.pitch + world.mouseDy * factor * DegreeFactor);
+    }
     if (h.pitch > PitchLimit) h.pitch = PitchLimit;
     if (h.pitch < -PitchLimit) h.pitch = -PitchLimit;
 }
 
 // M3: the motion, the noise it makes (before the human moves), the push and
 // the legs' heading.
-void ApplyMotion(World& world, Human& h) {
+void MotionStep(World& world, Human& h) {
     const MotionCase& m = MotionOf(h.controlBits);
     h.motion = m.motion;
     h.legStep = m.legStep;
@@ -111,7 +116,7 @@ void ApplyMotion(World& world, Human& h) {
 }
 
 // M5: humans closer than 0.5 push each other apart.
-void Crowd(World& world, int i) {
+void CrowdStep(World& world, int i) {
     Human& h = world.humans[i];
     for (int j = 0; j < world.profile.humanCount; ++j) {
         Human& o = world.humans[j];
@@ -133,12 +138,12 @@ void Crowd(World& world, int i) {
 
 // M6: the probes bend the move along the faces they ran into; a low step is
 // climbed; a body across a face or a head stuck in a wall is put back.
-void Collide(World& world, int i, float x0, float y0, float z0) {
+bool CollideStep(World& world, int i, float x0, float y0, float z0) {
     Human& h = world.humans[i];
     BlockMap& map = *world.blocks;
     const Vector3 move{h.x - x0, h.y - y0, h.z - z0};
     const double length = Length3(move.x, move.y, move.z);
-    if (!(length > 0.0 || h.vy != 0.0f)) return;
+    if (!(length > 0.0 || h.vy != 0.0f)) return false;
     Vector3 d = move;
     Normalize(d);
     const double dx = d.x, dz = d.z;
@@ -186,14 +191,16 @@ void Collide(World& world, int i, float x0, float y0, float z0) {
         h.y = y0;
         h.z = z0;
     }
+    return true;
 }
 
+namespace {
+
 // The four points around the feet at `distance`, just below them, are all
-// inside blocks.
-bool FeetPointsInside(const BlockMap& map, const Human& h, double distance) {
+// inside blocks: ahead, behind and `side` to either side.
+bool FeetPointsInside(const BlockMap& map, const Human& h, double distance, float side) {
     const double angles[4] = {h.yaw, h.yaw + static_cast<double>(Degrees(180)),
-                              h.yaw + static_cast<double>(Degrees(90)),
-                              h.yaw - static_cast<double>(Degrees(90))};
+                              h.yaw + static_cast<double>(side), h.yaw - static_cast<double>(side)};
     const float y = h.y - 0.05f;
     for (double a : angles) {
         const float x = static_cast<float>(h.x + std::sin(a) * distance);
@@ -203,8 +210,17 @@ bool FeetPointsInside(const BlockMap& map, const Human& h, double distance) {
     return true;
 }
 
-bool Grounded(const BlockMap& map, const Human& h) {
-    return FeetPointsInside(map, h, 0.015f) || FeetPointsInside(map, h, 0.05f);
+bool Grounded(const BlockMap& map, const Human& h, GroundTest test) {
+    if (test == GroundTest::PointAndBehind) {
+        const float y = h.y - 0.05f;
+        if (IsPointInBlock(map, h.x, y, h.z)) return true;
+        const double yaw = h.yaw;
+        const float bx = static_cast<float>(h.x - std::sin(yaw) * static_cast<double>(0.03f));
+        const float bz = static_cast<float>(h.z - std::cos(yaw) * static_cast<double>(0.03f));
+        return IsPointInBlock(map, bx, y, bz) != 0;
+    }
+    const float side = test == GroundTest::FourPointsHalfSide ? Degrees(45) : Degrees(90);
+    return FeetPointsInside(map, h, 0.015f, side) || FeetPointsInside(map, h, 0.05f, side);
 }
 
 // A face of 50 degrees or more under the feet sends the human sliding down
@@ -231,9 +247,9 @@ void SlopeSlide(World& world, int i) {
 }
 
 // M8 after touching the ground: fall damage, the jump, the slope slide.
-void Land(World& world, int i) {
+void Land(World& world, int i, const FallRules& rules) {
     Human& h = world.humans[i];
-    if (h.vy < -0.38f) {
+    if (rules.landingDamage && h.vy < -0.38f) {
         // In double with single-precision constants: a landing at -0.7
         // costs 119 to 123, as (0.7 - 0.38) * 375 falls just short of 120.
         const double hard = (-static_cast<double>(h.vy) - static_cast<double>(0.38f)) * 375.0;
@@ -244,17 +260,19 @@ void Land(World& world, int i) {
     h.vy = 0.0f;
     if ((h.controlBits & ControlJump) && world.slideCooldown[i] <= 0) h.vy = 0.22f;
     // The draw comes first and is always made.
-    const bool chance = world.random.Next() % 3 == 0;
+    const bool chance = world.random.Next() % rules.slideOdds == 0;
     if (chance || (h.controlBits & MovementControls) || world.slideCooldown[i] > 0)
         SlopeSlide(world, i);
 }
 
-void Fall(World& world, int i) {
+}  // namespace
+
+void FallStep(World& world, int i, const FallRules& rules) {
     Human& h = world.humans[i];
     for (int step = 0; step < 3; ++step) {
         h.y = static_cast<float>(h.y + h.vy * static_cast<double>(0.33f));
-        if (Grounded(*world.blocks, h)) {
-            Land(world, i);
+        if (Grounded(*world.blocks, h, rules.ground)) {
+            Land(world, i, rules);
             return;
         }
         h.vy -= 0.0066f;
@@ -265,7 +283,7 @@ void Fall(World& world, int i) {
 
 // M9: a move that went too far in one frame, or through a face at head
 // height, is undone.
-void CheckMove(World& world, int i, float x0, float y0, float z0) {
+void CheckMoveStep(World& world, int i, float x0, float y0, float z0, HeadCheck head) {
     Human& h = world.humans[i];
     const double dx = static_cast<double>(h.x) - x0;
     const double dy = static_cast<double>(h.y) - y0;
@@ -276,29 +294,41 @@ void CheckMove(World& world, int i, float x0, float y0, float z0) {
         h.x = x0;
         h.y = y0;
         h.z = z0;
-    } else if (SegmentHitsBlock(*world.blocks, Vector3{x0, y0 + 1.7f, z0},
+    } else if (head != HeadCheck::None &&
+               SegmentHitsBlock(*world.blocks, Vector3{x0, y0 + 1.7f, z0},
                                 Vector3{h.x, h.y + 1.7f, h.z})) {
         h.x = x0;
+        if (head == HeadCheck::ResetAll) h.y = y0;
         h.z = z0;
     }
 }
 
-}  // namespace
+void PushStep(Human& h) {
+    h.x += h.vx;
+    h.z += h.vz;
+    h.vx *= 0.5f;
+    h.vz *= 0.5f;
+}
+
+void SlideCooldownStep(World& world, int i) {
+    if (world.slideCooldown[i] > 0) world.slideCooldown[i] -= 1;
+}
+
+void HurtStep(Human& h) {
+    if (h.hp < 40) h.moveError = static_cast<int8_t>(h.moveError + 3);
+}
 
 void MoveHuman(World& world, const ShellState& shell, int i) {
     Human& h = world.humans[i];
     const float x0 = h.x, y0 = h.y, z0 = h.z;
     h.moveError = 0;
-    Turn(world, shell, h);
-    ApplyMotion(world, h);
-    h.x += h.vx;
-    h.z += h.vz;
-    h.vx *= 0.5f;
-    h.vz *= 0.5f;
-    Crowd(world, i);
-    Collide(world, i, x0, y0, z0);
-    if (world.slideCooldown[i] > 0) world.slideCooldown[i] -= 1;
-    Fall(world, i);
-    CheckMove(world, i, x0, y0, z0);
-    if (h.hp < 40) h.moveError = static_cast<int8_t>(h.moveError + 3);
+    TurnStep(world, shell, h, true);
+    MotionStep(world, h);
+    PushStep(h);
+    CrowdStep(world, i);
+    CollideStep(world, i, x0, y0, z0);
+    SlideCooldownStep(world, i);
+    FallStep(world, i, FallRules{GroundTest::FourPoints, true, 3});
+    CheckMoveStep(world, i, x0, y0, z0, HeadCheck::ResetXZ);
+    HurtStep(h);
 }

@@ -50,6 +50,8 @@ void RobotSmoke(World& world, const Human& h) {
     }
 }
 
+}  // namespace
+
 // The body tips over to the side away from the hit and the head drops.
 void DyingStep(World& world, Human& h) {
     h.legYaw = h.yaw;
@@ -70,6 +72,8 @@ void DyingStep(World& world, Human& h) {
         if (SpecOf(world, h).kind == HumanKindRobot) RobotSmoke(world, h);
     }
 }
+
+namespace {
 
 // A player's human with nothing (or the case) in hand lets its arms hang
 // straight down whatever its look pitch.

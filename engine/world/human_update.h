@@ -20,3 +20,6 @@ void MoveHuman(World& world, const ShellState& shell, int i);
 
 // One frame of the leg animation.
 void AnimateLegs(Human& h);
+// One frame of a dying human: the body tips over away from the hit, the head
+// drops; after 15 frames it is dead (a robot then gives off smoke).
+void DyingStep(World& world, Human& h);

@@ -51,14 +51,22 @@ float KickDegrees(float base, int tenths) {
     return Degrees(base + tenths * static_cast<double>(0.1f));
 }
 
-void Drop(World& world, Human& h, int i) {
+// An id for a shot, throw or drop, drawn only where peers tie their copies
+// together by it.
+uint32_t NetworkId(World& world) {
+    return world.profile.rules.drawsNetworkIds ? DrawId(world.random) : 0;
+}
+
+}  // namespace
+
+void DropStep(World& world, Human& h, int i) {
     if (!Has(h, ControlDropWeapon) || InHand(h) == WeaponNone || h.state != HumanAlive) return;
     const int s = h.slot & 1;
     const double yaw = h.yaw;
     const float x = static_cast<float>(h.x + std::sin(yaw) * static_cast<double>(DropReach));
     const float y = h.y + DropHeight;
     const float z = static_cast<float>(h.z + std::cos(yaw) * static_cast<double>(DropReach));
-    const uint32_t itemId = DrawId(world.random);
+    const uint32_t itemId = NetworkId(world);
     world.hooks->SendWeaponDrop(WeaponDrop{x, y, z, Plus(h.yaw, HalfTurn), h.weapon[s], h.loaded[s],
                                            h.reserve[s], h.yaw, DropSpeed, 0.0f, itemId});
     h.weapon[s] = WeaponNone;
@@ -67,26 +75,35 @@ void Drop(World& world, Human& h, int i) {
     world.hooks->SendWeaponChange(i, WeaponNone);
 }
 
-void Recoil(World& world, const ShellState& shell, Human& h, const WeaponSpec& w) {
+namespace {
+
+void Recoil(World& world, const ShellState& shell, Human& h, const WeaponSpec& w, bool focus) {
     GameRandom& r = world.random;
+    const bool armPose = world.profile.rules.recoilSetsArmPose;
     if (w.scope == ScopeSniper) {
         h.pitch = Plus(h.pitch, KickDegrees(3.0f, Tenths(r, 6)));
         h.yaw = Plus(h.yaw, KickDegrees(0.0f, Tenths(r, 6)));
-    } else if (w.scope == ScopeZoom && shell.zoom == 1) {
+        if (armPose) h.armPose = Degrees(4);
+        return;
+    }
+    if (w.scope == ScopeZoom && focus && shell.zoom == 1) {
         h.pitch = Plus(h.pitch, KickDegrees(1.6f, Tenths(r, 4)));
         h.yaw = Plus(h.yaw, KickDegrees(0.0f, Tenths(r, 4)));
     } else {
         h.aimError = static_cast<int8_t>(h.aimError + w.errorPerShot);
     }
+    if (armPose) h.armPose = static_cast<float>(w.errorPerShot * static_cast<double>(Degrees(0.5)));
 }
 
-void Fire(World& world, const ShellState& shell, Human& h, int i) {
+}  // namespace
+
+void FireStep(World& world, const ShellState& shell, Human& h, int i, bool focus) {
     const int8_t weapon = InHand(h);
     if (!Has(h, ControlFire) || weapon == WeaponNone || weapon == WeaponGrenade) return;
     const int s = h.slot & 1;
     if (h.state != HumanAlive || h.loaded[s] == 0 || h.fireCooldown != 0) return;
     const WeaponSpec& w = WeaponInHand(world, h);
-    if (w.scope == ScopeSniper && shell.zoom == 0) h.aimError = SniperAimError;
+    if (focus && w.scope == ScopeSniper && shell.zoom == 0) h.aimError = SniperAimError;
     h.loaded[s] = static_cast<uint8_t>(h.loaded[s] - 1);
     h.fireCooldown = static_cast<int8_t>(w.fireInterval);
     SpawnFireEffects(world, shell, i);
@@ -97,19 +114,20 @@ void Fire(World& world, const ShellState& shell, Human& h, int i) {
     const float pitch = Plus(h.pitch, DrawSpread(r, e));
     const float y = h.y + ShotHeight;
     if (weapon == WeaponM1) {
-        const uint32_t seed = static_cast<uint32_t>(std::abs(r.Next()));
+        const uint32_t seed =
+            world.profile.rules.drawsNetworkIds ? static_cast<uint32_t>(std::abs(r.Next())) : 0;
         world.hooks->SendShotgunShot(ShotgunShot{h.x, y, h.z, yaw, pitch, seed, i});
     } else {
-        const uint32_t shotId = DrawId(r);
+        const uint32_t shotId = NetworkId(world);
         world.hooks->SendBulletShot(
             BulletShot{h.x, y, h.z, yaw, pitch, static_cast<int8_t>(w.bulletSpeed),
                        static_cast<int8_t>(w.penetration), h.team, BulletLife,
                        static_cast<uint8_t>(w.damage & 0xFF), i, shotId});
     }
-    Recoil(world, shell, h, w);
+    Recoil(world, shell, h, w, focus);
 }
 
-void Throw(World& world, Human& h, int i) {
+void ThrowStep(World& world, Human& h, int i) {
     if (InHand(h) != WeaponGrenade) return;
     const int s = h.slot & 1;
     if (Has(h, ControlFire) && h.state == HumanAlive && h.loaded[s] > 0 && h.fireCooldown == 0) {
@@ -120,7 +138,7 @@ void Throw(World& world, Human& h, int i) {
         const int e = h.moveError + h.aimError;
         const float yaw = Plus(h.yaw, DrawSpread(r, e));
         const float pitch = Plus(h.pitch, DrawSpread(r, e));
-        const uint32_t grenadeId = DrawId(r);
+        const uint32_t grenadeId = NetworkId(world);
         world.hooks->SendGrenadeThrow(GrenadeThrow{h.x, h.y + ShotHeight, h.z, yaw, pitch,
                                                    ThrowSpeed, GrenadeFuse, 1, i, grenadeId});
         h.armPose = Degrees(20);
@@ -136,7 +154,7 @@ void Throw(World& world, Human& h, int i) {
     }
 }
 
-void Reload(World& world, Human& h) {
+void ReloadStep(World& world, Human& h) {
     const int s = h.slot & 1;
     if (Has(h, ControlReload) && InHand(h) != WeaponNone && h.state == HumanAlive &&
         h.reserve[s] > 0) {
@@ -160,13 +178,13 @@ void Reload(World& world, Human& h) {
     h.stateFrames = 0;
 }
 
-void Switch(World& world, ShellState& shell, Human& h, int i) {
+void SwitchStep(World& world, ShellState& shell, Human& h, int i, bool focus) {
     if (Has(h, ControlSwitchWeapon) && h.state == HumanAlive) {
         h.state = HumanSwitching;
         h.stateFrames = 0;
         h.slot = static_cast<int8_t>(1 - (h.slot & 1));
         world.hooks->SendWeaponChange(i, InHand(h));
-        shell.zoom = 0;
+        if (focus) shell.zoom = 0;
     }
     if (h.state != HumanSwitching) return;
     h.armPose = Degrees(2 * h.stateFrames - 20);
@@ -176,7 +194,7 @@ void Switch(World& world, ShellState& shell, Human& h, int i) {
     }
 }
 
-void FireMode(Human& h) {
+void FireModeStep(Human& h) {
     if (!Has(h, ControlFireMode)) return;
     int8_t& w = InHand(h);
     if (w == WeaponGlock18Semi) {
@@ -186,7 +204,7 @@ void FireMode(Human& h) {
     }
 }
 
-void RecoverAim(const World& world, Human& h) {
+void RecoverAimStep(const World& world, Human& h) {
     const WeaponSpec& w = WeaponInHand(world, h);
     int aim = h.aimError - 1;
     if (aim < w.errorMin) aim = w.errorMin;
@@ -194,7 +212,9 @@ void RecoverAim(const World& world, Human& h) {
     h.aimError = static_cast<int8_t>(aim);
 }
 
-}  // namespace
+void CooldownStep(Human& h) {
+    if (h.fireCooldown > 0) h.fireCooldown = static_cast<int8_t>(h.fireCooldown - 1);
+}
 
 double DrawSpread(GameRandom& random, int e) {
     const int steps = random.Next() % (2 * e + 1) - e;
@@ -210,12 +230,12 @@ uint32_t DrawId(GameRandom& random) {
 void UpdateHumanWeapon(World& world, ShellState& shell, int human) {
     if (!IsHumanSlot(world, human)) return;
     Human& h = world.humans[human];
-    Drop(world, h, human);
-    if (h.fireCooldown > 0) h.fireCooldown = static_cast<int8_t>(h.fireCooldown - 1);
-    Fire(world, shell, h, human);
-    Throw(world, h, human);
-    Reload(world, h);
-    Switch(world, shell, h, human);
-    FireMode(h);
-    RecoverAim(world, h);
+    DropStep(world, h, human);
+    CooldownStep(h);
+    FireStep(world, shell, h, human, true);
+    ThrowStep(world, h, human);
+    ReloadStep(world, h);
+    SwitchStep(world, shell, h, human, true);
+    FireModeStep(h);
+    RecoverAimStep(world, h);
 }

@@ -12,7 +12,24 @@ struct World;
 struct ShellState;
 struct GameRandom;
 
+struct Human;
+
 void UpdateHumanWeapon(World& world, ShellState& shell, int human);
+
+// The steps of UpdateHumanWeapon, in its order, for a program that composes
+// its own weapon handling from them. `focus` marks the human the local
+// player drives: only its unzoomed sniper shot gets the full aim error, only
+// its zoomed shot kicks as a zoom, and only its switch turns the zoom off.
+// The ids of the drop, the shot and the throw, and the shotgun's seed, are
+// drawn only under the profile's drawsNetworkIds (0 otherwise).
+void DropStep(World& world, Human& h, int i);
+void CooldownStep(Human& h);
+void FireStep(World& world, const ShellState& shell, Human& h, int i, bool focus);
+void ThrowStep(World& world, Human& h, int i);
+void ReloadStep(World& world, Human& h);
+void SwitchStep(World& world, ShellState& shell, Human& h, int i, bool focus);
+void FireModeStep(Human& h);
+void RecoverAimStep(const World& world, Human& h);
 
 // The spread of one shot or throw in radians: a whole number of 0.15-degree
 // steps drawn evenly from -e..e, e = moveError + aimError. One draw.

@@ -85,7 +85,10 @@ void ReadLocalControls(World& world, ShellState& shell, const ConfigData& config
     if (shell.netRole == NetRoleClient && shell.keys.Pressed(VkF2))
         shell.view.hudMode = static_cast<HudMode>((shell.view.hudMode + 1) % 3);
     if (shell.keys.Pressed(VkHome)) shell.view.ownBodyView = shell.view.ownBodyView ? 0 : 1;
+    ReadMouseOffsets(world, config, cursor);
+}
 
+void ReadMouseOffsets(World& world, const ConfigData& config, CursorControl& cursor) {
     int x = 0, y = 0;
     cursor.CursorClientPos(&x, &y);
     world.mouseDx = static_cast<int8_t>(ClampOffset(CursorCentreX - x));

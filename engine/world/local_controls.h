@@ -35,3 +35,7 @@ uint16_t BoundControlBits(const ShellState& shell, const ConfigData& config, int
 // table) and the mouse offsets, and puts the cursor back at the centre.
 void ReadLocalControls(World& world, ShellState& shell, const ConfigData& config,
                        CursorControl& cursor);
+// The mouse's offsets from the window's centre (up to 127 either way, the
+// vertical one turned over by invertMouse) into this frame's mouse offsets,
+// and the cursor back at the centre.
+void ReadMouseOffsets(World& world, const ConfigData& config, CursorControl& cursor);

@@ -66,15 +66,5 @@ void LoopbackWorldHooks::SendGrenadeThrow(const GrenadeThrow& grenade) {
 }
 
 void LoopbackWorldHooks::BroadcastWeaponPickup(int32_t human, int32_t itemId) {
-    if (!IsHumanSlot(world_, human)) return;
-    for (const WorldWeapon& w : world_.worldWeapons) {
-        if (w.weapon == WeaponNone || w.itemId != itemId) continue;
-        Human& h = world_.humans[human];
-        const int slot = h.slot & 1;
-        h.loaded[slot] = w.loaded;
-        h.reserve[slot] = w.reserve;
-        h.state = HumanSwitching;
-        h.stateFrames = 0;
-        return;
-    }
+    TakeWorldWeapon(world_, human, itemId);
 }

@@ -6,6 +6,7 @@
 #include "engine/map/block_collision.h"
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/humans.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void PickUp(World& world, WorldWeapon& w) {
         world.hooks->BroadcastWeaponPickup(i, w.itemId);
         h.weapon[h.slot & 1] = w.weapon;
         w.weapon = WeaponNone;
-        h.armPose = PickUpArmPose;
+        if (!world.profile.rules.pickUpKeepsArms) h.armPose = PickUpArmPose;
         return;
     }
 }
@@ -192,6 +193,20 @@ void DrawArticles(const World& world, GfxDevice& device, const MeshTable& meshes
         if (entry == nullptr) continue;
         DrawMeshTextured(device, meshes, textures, a.x, a.y, a.z, a.pitch, a.yaw, 0.0f,
                          ArticleScale, entry->texture, entry->mesh);
+    }
+}
+
+void TakeWorldWeapon(World& world, int32_t human, int32_t itemId) {
+    if (!IsHumanSlot(world, human)) return;
+    for (const WorldWeapon& w : world.worldWeapons) {
+        if (w.weapon == WeaponNone || w.itemId != itemId) continue;
+        Human& h = world.humans[human];
+        const int slot = h.slot & 1;
+        h.loaded[slot] = w.loaded;
+        h.reserve[slot] = w.reserve;
+        h.state = HumanSwitching;
+        h.stateFrames = 0;
+        return;
     }
 }
 

@@ -56,6 +56,10 @@ int32_t AddWorldWeapon(World& world, float x, float y, float z, float yaw, int8_
 // place of the slot number. The slot, or -1 when every slot is in use.
 int32_t AddDroppedWeapon(World& world, const WeaponDrop& drop);
 void UpdateWorldWeapons(World& world, const ShellState& shell);
+// What the picking human's own peer does with a pick-up of the weapon with
+// `itemId`, still on the ground: its rounds go into the human's current slot
+// and the human takes the weapon up (HumanSwitching).
+void TakeWorldWeapon(World& world, int32_t human, int32_t itemId);
 void DrawWorldWeapons(const World& world, GfxDevice& device, const MeshTable& meshes,
                       const TextureTable& textures);
 

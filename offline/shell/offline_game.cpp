@@ -7,8 +7,12 @@
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
+#include "offline/ai/bot_ai.h"
 #include "offline/screens/offline_render.h"
 #include "offline/screens/offline_screens.h"
+#include "offline/world/offline_camera.h"
+#include "offline/world/offline_controls.h"
+#include "offline/world/offline_humans.h"
 #include "platform/window.h"
 
 namespace {
@@ -18,14 +22,15 @@ constexpr Camera OpeningCamera{-0.5f, 5.8f, 2.9f, -2.0245814f, 0.20943947f, 0.0f
 
 }  // namespace
 
-OfflineGame::OfflineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom,
-                         OfflineState& offlineState, CursorControl& cursorControl)
-    : shell(shellState),
+OfflineGame::OfflineGame(ShellState& shellState, ConfigData& configData, OfflineState& offlineState,
+                         CursorControl& cursorControl)
+    : WorldFrameHooks(world, shellState, configData),
+      shell(shellState),
       config(configData),
-      random(gameRandom),
       game(offlineState),
       cursor(cursorControl) {
     world.profile = OfflineWorldProfile();
+    world.hooks = &worldHooks;
     world.blocks = blocks.get();
     world.config = &config;
     meshes.slotCount = MeshSlotCountOffline;
@@ -38,7 +43,7 @@ MissionStartContext OfflineGame::MissionStart() {
 }
 
 int OfflineGame::InitGame() {
-    SeedAtStartup(random, world.random);
+    random.Seed(StartupSeed());
     if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
         MessageBoxFormat("error", "dll load failed");
         return 0;
@@ -101,19 +106,36 @@ void OfflineGame::LoadMapWorld(int source) {
     if (!d3d.d3dDevice) return;
     MissionStartContext c = MissionStart();
     ::LoadMapWorld(c, source);
-    if (game.playerHuman >= 0) shell.view.viewHuman = game.playerHuman;
+    shell.view.viewHuman = game.playerHuman;
 }
 
-bool OfflineGame::HumanFreeOrDead(int slot) {
-    if (slot < 0 || slot >= world.profile.humanCount) return true;
-    const uint8_t state = world.humans[slot].state;
-    return state == HumanFree || state == HumanDead;
+void OfflineGame::ReadLocalControls() {
+    OfflineControls controls{world, shell, config, cursor, game, *this};
+    ReadOfflineControls(controls);
+    shell.view.viewHuman = game.playerHuman;
+}
+
+void OfflineGame::UpdateHumans() {
+    // The focus of the fly-by sound, the zoom and the screens: the player's
+    // human, -1 for none.
+    shell.view.viewHuman = game.playerHuman;
+    UpdateOfflineHumans(world, shell, game.playerHuman);
 }
 
 void OfflineGame::UpdatePlayerCamera() {
-    if (game.playerHuman < 0 || game.playerHuman >= world.profile.humanCount) return;
     shell.view.viewHuman = game.playerHuman;
-    ::UpdatePlayerCamera(world, shell);
+    UpdateOfflineCamera(world, shell, game.playerHuman);
+}
+
+bool OfflineGame::ViewedHumanCanZoom() {
+    if (!PlayerHumanOf(world, game.playerHuman)) return false;
+    return ::ViewedHumanCanZoom(world, shell);
+}
+
+void OfflineGame::UpdateBots(int run) {
+    const BotPoints points{mission.points, mission.refs, world};
+    BotContext c{world, points, bots, botRandom, game.playerHuman};
+    ::UpdateBots(c, run);
 }
 
 void OfflineGame::RenderScene() {

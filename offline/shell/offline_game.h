@@ -3,10 +3,14 @@
 // sounds, the block map, the opening mission), the mission start behind the
 // frame's seams, and the inputs of the offline screens (offline/screens/).
 //
-// The world's updates that the offline program changes (humans, weapons,
-// bullets, grenades, effects, cameras, bots, mission events and messages)
-// are seams that do nothing yet; the opening, the demos and the missions are
-// placed but stand still.
+// The frame's world steps are the engine's, with the offline variants of the
+// controls, the humans and the camera and the offline world hooks (shots,
+// throws and drops created at once, statistics counted) and the bot AI
+// (offline/ai/). Mission events and messages are seams that do nothing yet.
+//
+// The whole program draws from one random generator, the world's: the shell's
+// draws (the demo behind the list) and the world's come from one sequence,
+// seeded once at start-up.
 #pragma once
 
 #include <memory>
@@ -22,17 +26,21 @@
 #include "engine/util/game_random.h"
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
+#include "engine/world/world_frame_hooks.h"
+#include "offline/ai/bot_random.h"
+#include "offline/ai/bot_state.h"
 #include "offline/mission/mission_start.h"
 #include "offline/shell/offline_frame.h"
 #include "offline/shell/offline_state.h"
+#include "offline/world/offline_world_hooks.h"
 #include "platform/sound_library.h"
 
 // The main window's title.
 constexpr char OfflineWindowTitle[] = "Raidfall";
 
-struct OfflineGame : OfflineFrameHooks, SceneDrawer {
-    OfflineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom,
-                OfflineState& offlineState, CursorControl& cursorControl);
+struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
+    OfflineGame(ShellState& shellState, ConfigData& configData, OfflineState& offlineState,
+                CursorControl& cursorControl);
 
     int InitGame() override;
     void ShutdownGame() override;
@@ -43,10 +51,12 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
                          int b) override;
     void LoadBriefing() override;
     void LoadMapWorld(int source) override;
-    bool HumanFreeOrDead(int slot) override;
-    // The engine's player camera behind the player's human until the
-    // offline camera takes its place.
+    void ReadLocalControls() override;
+    void UpdateHumans() override;
     void UpdatePlayerCamera() override;
+    bool ViewedHumanCanZoom() override;
+    // The bot AI over this game's world and mission points.
+    void UpdateBots(int run) override;
 
     void DrawScreen(GfxDevice& device) override;
 
@@ -59,7 +69,6 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
 
     ShellState& shell;
     ConfigData& config;
-    GameRandom& random;
     OfflineState& game;
     CursorControl& cursor;
 
@@ -73,7 +82,12 @@ struct OfflineGame : OfflineFrameHooks, SceneDrawer {
     FloatingTexts floatingTexts;
     std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
     World world;
+    // The program's one random generator.
+    GameRandom& random = world.random;
+    OfflineWorldHooks worldHooks{world, game};
     MissionData mission;
+    BotTable bots;
+    GameBotRandom botRandom{world.random};
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;

@@ -255,3 +255,34 @@ TEST_F(OnlineGameTest, ConnectingLogAndServerMapListAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot drives the player's own human, not whichever human the view shows,
+// and nothing before the player has a human.
+TEST_F(OnlineGameTest, DebugBotDrivesOnlyTheOwnHuman) {
+    shell.netRole = NetRoleClient;
+    OnlineGame game(shell, config, random);
+    game.world.humans[3].state = HumanAlive;  // own, empty-handed
+    game.world.humans[5].state = HumanAlive;
+    game.world.humans[5].weapon[0] = WeaponMp5;
+    game.world.humans[5].loaded[0] = 30;
+    shell.view.viewHuman = 5;
+    EXPECT_FALSE(game.DebugBotOn());
+    SetCommandLine(game.log, "bot");
+    ExecuteCommand(game.console);
+    EXPECT_TRUE(game.DebugBotOn());
+
+    const uint32_t before = random.state;
+    game.UpdateDebugBot();
+    EXPECT_EQ(random.state, before);
+    EXPECT_EQ(game.debugBot.state, DebugBotIdle);
+
+    game.players.ownPlayerSlot = 1;
+    game.players.records[1].human = 3;
+    game.UpdateDebugBot();
+    EXPECT_EQ(game.debugBot.state, DebugBotFetchWeapon);
+    EXPECT_EQ(game.world.humans[5].controlBits, 0);
+}
+
+}  // namespace

@@ -389,7 +389,7 @@ TEST_F(BulletsTest, ABulletInItsLastFrameMovesOneStep) {
 }
 
 TEST_F(BulletsTest, TheTableFillsFromSlotZeroAndRefusesWhenFull) {
-    for (int i = 0; i < MaxBullets; ++i)
+    for (int i = 0; i < world->profile.bulletCount; ++i)
         ASSERT_EQ(AddBullet(*world, 0, 0, 0, 0, 0, 1, 40, 10, 0, Red), i);
     EXPECT_EQ(AddBullet(*world, 0, 0, 0, 0, 0, 1, 40, 10, 0, Red), -1);
     world->bullets[7].life = 0;

@@ -37,7 +37,7 @@ struct Peer : WeaponsFixture {
 };
 
 TEST(WeaponsPelletsTest, EveryPeerComputesTheSamePelletsAndIds) {
-    Peer empty(0), nearlyFull(35), full(MaxBullets);
+    Peer empty(0), nearlyFull(35), full(OnlineWorldProfile().bulletCount);
     for (Peer* p : {&empty, &nearlyFull, &full})
         FireShotgunPellets(*p->world, p->spread, Shot);
 
