@@ -11,6 +11,7 @@
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/image_writer.h"
 #include "tools/sample_data/map_points.h"
+#include "tools/sample_data/mission_scripts.h"
 
 namespace {
 
@@ -48,11 +49,13 @@ PointRecord Record(float x, float y, float z, float r, int kind, int p1, int p2,
                        static_cast<int8_t>(id)};
 }
 
+}  // namespace
+
 // The training yard (file units): the player at the south end facing north,
 // a marker five units ahead to walk to, and one enemy in the pen beyond it,
 // in the line of fire. Its chains: a message, the arrival at the marker,
-// another message and the win; and a 60 s timer that loses.
-std::vector<PointRecord> TrainingYardPoints() {
+// another message and the win; and a timer that loses.
+std::vector<PointRecord> TrainingYardPoints(int timerSeconds) {
     constexpr float South = -150, Marker = -100;
     constexpr int PlayerInfo = 1, EnemyInfo = 2, EnemyPost = 10;
     // A rifle for the player; the enemy's hands hold only a punch.
@@ -72,8 +75,8 @@ std::vector<PointRecord> TrainingYardPoints() {
         Record(0, 0, Marker, 0, 13, 0, FirstEventId + 1, FirstEventId),
         Record(0, 0, 0, 0, 18, 1, FirstEventId + 2, FirstEventId + 1),
         Record(0, 0, 0, 0, 10, 0, 0, FirstEventId + 2),
-        // Chain 1: 60 seconds, then the mission is lost.
-        Record(0, 0, 0, 0, 17, 60, FirstEventId + 3, -110),
+        // Chain 1: the timer, then the mission is lost.
+        Record(0, 0, 0, 0, 17, timerSeconds, FirstEventId + 3, -110),
         Record(0, 0, 0, 0, 11, 0, 0, FirstEventId + 3),
     };
 }
@@ -99,6 +102,8 @@ std::string TrainingYardMessages() {
            "This yard is for practice only: nothing you do here counts, so try every weapon "
            "you find on the ground.\r\n";
 }
+
+namespace {
 
 // "./data/map5/" -> "map5".
 std::string FolderOf(const char* directory) {
@@ -200,7 +205,7 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
             const std::string briefing = TrainingYardBriefing();
             const std::string messages = TrainingYardMessages();
             ok = WriteBlockData(dir + "/temp.bd1", TrainingYard()) &&
-                 WritePointData(base + ".pd1", TrainingYardPoints()) &&
+                 WritePointData(base + ".pd1", TrainingYardPoints(60)) &&
                  WriteFileBytes(base + ".txt",
                                 std::vector<uint8_t>(briefing.begin(), briefing.end())) &&
                  WriteFileBytes(base + ".msg",
@@ -217,10 +222,17 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
             fs::create_directories(dir, ec);
             ok = WriteBlockData(dir + "/temp.bd1", arena->layout) && ok;
         }
-        const std::vector<PointRecord> points =
+        const MissionKind kind = MissionKindOf(row.baseName);
+        std::vector<PointRecord> points =
             OfflinePoints(BuildMapPoints(arena->folder, arena->layout), r);
+        AddMissionEvents(points, kind);
         ok = !points.empty() && WritePointData(base + ".pd1", points) && ok;
-        const std::string briefing = BriefingFile(arena->folder);
+        const std::string messages = MissionMessageFile(kind);
+        if (!messages.empty())
+            ok = WriteFileBytes(base + ".msg",
+                                std::vector<uint8_t>(messages.begin(), messages.end())) &&
+                 ok;
+        const std::string briefing = BriefingFile(arena->folder) + JapaneseBriefingLine(kind);
         ok =
             !briefing.empty() &&
             WriteFileBytes(base + ".txt", std::vector<uint8_t>(briefing.begin(), briefing.end())) &&
