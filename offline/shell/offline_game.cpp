@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
+#include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
 #include "offline/ai/bot_ai.h"
 #include "offline/mission/mission_events.h"
@@ -50,7 +50,7 @@ MissionStartContext OfflineGame::MissionStart() {
 }
 
 int OfflineGame::InitGame() {
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    random.Seed(StartupSeed());
     echoState = std::getenv("KESTRANE_STATE_STDOUT") != nullptr;
     if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
         MessageBoxFormat("error", "dll load failed");
