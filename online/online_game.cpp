@@ -157,6 +157,9 @@ void OnlineGame::ShutdownGame() {
     }
     ReleaseDirect3D(d3d);
     if (shell.netRole == NetRoleServer) SaveBanList(net.banList, net.banListFile);
+    // Last: a public server leaves the lobby's list (bounded in time).
+    if (shell.netRole == NetRoleServer && lobby && lobby->publicServer.load() == 1)
+        LobbyUnregister(*lobby);
 }
 
 void OnlineGame::RenderScene() {
