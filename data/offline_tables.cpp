@@ -1,6 +1,10 @@
 // The offline program's own weapon and human-type tables: the same layouts
 // and row roles as online, with values of their own. The model, muzzle and
-// ejection columns follow the models this build shares with online.
+// ejection columns follow the models this build shares with online, each row
+// drawn with the model nearest its name: the AK47 Black with the AK47, the
+// two sniper rifles with the scoped PSG1 and AUG, the G36K with the UMP. The
+// punch and the two knives have no model: empty hands (a scale of 0 draws
+// nothing), no muzzle flash point and no case to eject.
 #include "data/game_tables.h"
 
 namespace {
@@ -26,8 +30,8 @@ const WeaponSpec Weapons[WeaponCount] = {
        8,   1,   2,  11,  10,  80,   6,   6,   1, 100,   0},
     // 3 "AK47 Black"
     { 72,   1,   4,  45,  30,  55,   7,   1,  28,
-       2,   7,  57,    2,  15,  73,    2,  15,  56,
-       9,   0,   0,  19,  13,  70,   4,   4,  10, 100,   0},
+       9,  11,  39,    9,   9,  86,    9,  12,  41,
+       8,   0,   0,  33,  24,  60,   5,   5,  10, 100,   0},
     // 4 "B.93R"
     { 22,   0,   3,  35,  15,  45,   5,   0,  25,
        2,   8,  56,    2,  13,  70,    2,  14,  54,
@@ -38,12 +42,12 @@ const WeaponSpec Weapons[WeaponCount] = {
        9,   1,   0,  50,  21, 110,   5,   4,   6, 100,   0},
     // 6 "DRAGONOF       "
     { 99,   2,  11,  55,   5,  58,  15,   0,  25,
-       2,   4,  54,    2,  15,  73,    2,  16,  52,
-       9,   1,   2,  40,  14,  55,   2,   5,  10,  90,   0},
+       8,   8,  44,    8,  13, 108,    8,  13,  38,
+       8,   1,   2,  11,  10,  80,   6,   6,  10,  90,   0},
     // 7 "SOCOM K    "
     { 99,   1,  20,  57,   5,  62,  10,   0,  15,
-       8,   6,  28,    8,  13,  64,    8,  11,  41,
-       8,   1,   2,  39,  30,  60,   4,   4,  10,  85,   0},
+       8,  10,  37,    8,  12,  77,    8,  11,  15,
+       8,   1,   2,  51,  22,  78,   3,   5,  10,  85,   0},
     // 8 "P90         "
     { 22,   0,   3,  59,  50,  59,   5,   0,  25,
        8,  10,  30,    8,  12,  59,    8,   4,  18,
@@ -70,8 +74,8 @@ const WeaponSpec Weapons[WeaponCount] = {
        9,   1,   0,  32,  23,  85,   0,   0,  11, 100,   0},
     // 14 "G36K"
     { 31,   2,   5,  58,  30,  54,   7,   0,  25,
-       7,   8,  35,    8,  12,  84,    8,  12,  35,
-       8,   0,   1,  34,  25,  75,   5,   6,   0,  90,   0},
+       8,   6,  28,    8,  13,  64,    8,  11,  41,
+       8,   0,   1,  39,  30,  60,   4,   4,   0,  90,   0},
     // 15 "C4             "
     {120,   0,  50,  10,   1, 250, 100,  99, 100,
       15,  -2,  35,    0,   0,   0,    0,   0,   0,
@@ -86,8 +90,8 @@ const WeaponSpec Weapons[WeaponCount] = {
        9,   1,   0,  45,  34,  68,   4,   3,  10,  85,   0},
     // 18 "Punch          "
     { 40,   2,  20, 100, 127,   1,  80,  99, 100,
-       2,   8,  56,    2,  13,  70,    2,  14,  54,
-       9,   0,   0,  48,  16,  50,   4,   4,   8,  50,   0},
+       0,   0,   0,    0,   0,   0,    0,   0,   0,
+      27,   0,   0,   0,   0,   0,   0,   0,   8,  50,   0},
     // 19 "SG-870"
     {100,   0,  50,  45,   8,  65,  20,   0,  25,
        8,   7,  45,    8,  11,  94,    8,  11,  42,
@@ -98,12 +102,12 @@ const WeaponSpec Weapons[WeaponCount] = {
        8,   0,   0,  55,  58,  80,   3,   5,  12, 100,   0},
     // 21 "Axe knife      "
     { 80,   0,  20, 100, 127,   1,  40,  99, 100,
-       2,  11,  60,    2,  15,  74,    1,  16,  60,
-       9,   0,   0,  56,  59,  50,   5,   4,   8,  50,   0},
+       2,  11,  60,    0,   0,   0,    0,   0,   0,
+       9,   0,   0,   0,   0,   0,   0,   0,   8,  50,   0},
     // 22 "Gurkha knife   "
     { 78,   0,  15,  32, 127,  44,  20,  99, 100,
-       2,  11,  60,    2,  15,  96,    1,  16,  60,
-       9,   0,   0,  56,  60,  50,   5,   4,   8,  55,   0},
+       2,  11,  60,    0,   0,   0,    0,   0,   0,
+       9,   0,   0,   0,   0,   0,   0,   0,   8,  55,   0},
 };
 
 // Padded as the offline build stores them (not to one width).

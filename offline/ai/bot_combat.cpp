@@ -134,9 +134,15 @@ void LedgeGuard(BotContext& c, Human& h) {
     // The first draw is made whatever the keys.
     const bool check = c.Draw() % 3 == 0;
     if (!check && !(h.controlBits & MoveKeys)) return;
-    if (c.Draw() % 2 == 0)
+    // The drawn axis is guarded; so is the other one while one of its keys
+    // is held, or a bot running diagonally would walk off over the axis not
+    // drawn.
+    const bool forwardFirst = c.Draw() % 2 == 0;
+    const uint16_t forwardKeys = ControlForward | ControlBack;
+    const uint16_t strafeKeys = ControlStrafeLeft | ControlStrafeRight;
+    if (forwardFirst || (h.controlBits & forwardKeys))
         GuardAxis(c, h, h.yaw, ControlForward, ControlBack);
-    else
+    if (!forwardFirst || (h.controlBits & strafeKeys))
         GuardAxis(c, h, h.yaw - QuarterTurn, ControlStrafeLeft, ControlStrafeRight);
 }
 

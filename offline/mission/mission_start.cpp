@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/map/block_data.h"
@@ -36,11 +37,47 @@ std::size_t ReadPictureLine(const uint8_t* bytes, std::size_t size, std::size_t 
     return at < size ? at + 1 : at;
 }
 
+void LoadPictureFile(MissionStartContext& c, int slot, const char* path) {
+    ReleaseTextureSlot(c.textures, c.device, slot);
+    LoadTextureSlot(c.textures, c.device, slot, path, 0);
+}
+
 void LoadBriefingPicture(MissionStartContext& c, int slot, const std::string& name) {
     char path[160];
     std::snprintf(path, sizeof path, "./data/briefing/%s.jpg", name.c_str());
-    ReleaseTextureSlot(c.textures, c.device, slot);
-    LoadTextureSlot(c.textures, c.device, slot, path, 0);
+    LoadPictureFile(c, slot, path);
+}
+
+// The add-on branch of the briefing: false when its .mif cannot be read.
+bool LoadAddonBriefing(MissionStartContext& c) {
+    const int32_t i = c.game.missionRow;
+    if (!c.addons || i < 0 || i >= c.addons->count) return false;
+    auto mif = std::make_unique<AddonMission>();
+    if (ReadMif(c.addons->paths[i], *mif)) return false;
+    MissionData& m = c.mission;
+    std::snprintf(m.addonTitle, sizeof m.addonTitle, "%s", mif->title);
+    std::snprintf(m.addonBlockPath, sizeof m.addonBlockPath, "%s", mif->blockPath);
+    std::snprintf(m.addonPointPath, sizeof m.addonPointPath, "%s", mif->pointPath);
+    c.world.skyNumber = mif->sky;
+    m.missionProbeFlag = mif->flags & 1;
+    m.missionNight = (mif->flags >> 1) & 1;
+    if (mif->resourcePath[0] && c.addonAssets)
+        LoadAddonResources(*c.addonAssets, mif->resourcePath);
+    LoadPictureFile(c, TexBriefing1, mif->picture1);
+    if (mif->picture2[0]) {
+        LoadPictureFile(c, TexBriefing2, mif->picture2);
+        c.shell.screenFrames = 1;
+    }
+    // An add-on without text shows none, not the previous briefing's.
+    std::snprintf(m.briefingText, sizeof m.briefingText, "%s", mif->briefingText);
+    return true;
+}
+
+// An add-on's data path as the loaders take it: a folder with its "/" and
+// the file name.
+void SplitAddonPath(const char* path, std::string& directory, std::string& file) {
+    SplitPath(path, &directory, &file);
+    if (!directory.empty()) directory += '/';
 }
 
 void PlaceRandomWeapon(World& w, const MapPoint& p) {
@@ -65,7 +102,13 @@ void LoadBriefing(MissionStartContext& c) {
     s.savedListScroll = s.screenFrames;
     s.screenState = ScreenStateBriefing;
     s.screenFrames = 0;
-    const MapEntry* row = c.game.addonListShown ? nullptr : CurrentRow(c);
+    if (c.game.addonListShown) {
+        if (LoadAddonBriefing(c)) return;
+        MessageBoxFormat("error", "briefing data open failed");
+        s.running = 0;
+        return;
+    }
+    const MapEntry* row = CurrentRow(c);
     std::vector<uint8_t> bytes;
     if (row) {
         const std::string path = std::string(row->directory) + row->baseName + ".txt";
@@ -148,23 +191,33 @@ void LoadMapWorld(MissionStartContext& c, int32_t source) {
     c.mission.refs.count = 0;
 
     w.blocks = &c.blocks;
-    const MapEntry* row = CurrentRow(c);
-    if (!row) {
+    const bool addon = source != -1 && g.addonListShown;
+    const MapEntry* row = addon ? nullptr : CurrentRow(c);
+    if (!addon && !row) {
         MessageBoxFormat("error", "block data open failed");
         s.running = 0;
         return;
+    }
+    std::string blockDir, blockFile, pointDir, pointFile;
+    if (addon) {
+        SplitAddonPath(c.mission.addonBlockPath, blockDir, blockFile);
+        SplitAddonPath(c.mission.addonPointPath, pointDir, pointFile);
+    } else {
+        blockDir = pointDir = row->directory;
+        blockFile = "temp.bd1";
+        pointFile = std::string(row->baseName) + ".pd1";
     }
     w.mapProbeFlag = c.mission.missionProbeFlag != 0;
     ReleaseBlockResources(c.blocks, c.device, c.textures);
     // A failed load ends the build: the frame must not run over the previous
     // map's blocks or points.
-    if (!LoadBlockData(c.blocks, c.device, c.textures, row->directory, "temp.bd1")) {
+    if (!LoadBlockData(c.blocks, c.device, c.textures, blockDir.c_str(), blockFile.c_str())) {
         c.blocks.blockCount = 0;
         s.running = 0;
         return;
     }
-    if (!LoadOfflinePointData(c.mission.points, c.mission.chains, s, row->directory,
-                              (std::string(row->baseName) + ".pd1").c_str(), c.mission.messagePath))
+    if (!LoadOfflinePointData(c.mission.points, c.mission.chains, s, pointDir.c_str(),
+                              pointFile.c_str(), c.mission.messagePath))
         return;
     c.hooks.LoadMissionMessages(c.mission.messagePath.c_str());
     LoadSkyTexture(c.textures, c.device, w.skyNumber, "./data/sky/sky%d.jpg");

@@ -21,6 +21,8 @@
 #include "data/mission_table.h"
 #include "engine/assets/texture_table.h"
 #include "engine/shell/map_start.h"
+#include "offline/mission/addons.h"
+#include "offline/mission/mission_messages.h"
 #include "offline/mission/offline_point_data.h"
 #include "offline/mission/point_validation.h"
 #include "offline/shell/offline_frame.h"
@@ -41,11 +43,16 @@ struct MissionData {
     EventChains chains;
     // The points' checked references, made after the placement.
     PointRefs refs;
+    MissionMessages messages;
     std::string messagePath;
     // Set by the briefing only, kept by every later mission start.
     char briefingText[BriefingTextSize] = {};
     int32_t missionProbeFlag = 0;
     int32_t missionNight = 0;
+    // The add-on mission whose briefing was read last.
+    char addonTitle[AddonFieldSize] = {};
+    char addonBlockPath[AddonFieldSize] = {};
+    char addonPointPath[AddonFieldSize] = {};
 };
 
 // Everything a mission start works on. The rows default to the built-in
@@ -63,6 +70,10 @@ struct MissionStartContext {
     OfflineFrameHooks& hooks;
     const MapEntry* missions = MissionTable;
     int missionCount = MissionCount;
+    // The add-on list and what an add-on's resource file loads into; none in
+    // tests of the built-in missions.
+    const AddonList* addons = nullptr;
+    AddonAssets* addonAssets = nullptr;
 };
 
 // The two picture lines of a briefing file: each up to its "\n" with a CR
@@ -78,10 +89,11 @@ void DecodeMissionBriefing(const uint8_t* bytes, std::size_t size, BriefingPictu
                            int32_t& skyNumber, char (&text)[BriefingTextSize]);
 
 // Enters ScreenStateBriefing and reads the briefing of the mission row
-// `missionRow`: sky, text, flags, pictures into TexBriefing1 and (when there
-// is a second one) TexBriefing2 with screenFrames 1. A missing file, a row
-// outside the table, or the add-on list (its .mif reader is not there yet):
-// box "briefing data open failed" (caption "error"), `running` := 0.
+// `missionRow` (of the add-on list while it is shown: the .mif with its
+// title, paths, resource file and picture paths): sky, text, flags,
+// pictures into TexBriefing1 and (when there is a second one) TexBriefing2
+// with screenFrames 1. A missing or bad file or a row outside the list: box
+// "briefing data open failed" (caption "error"), `running` := 0.
 void LoadBriefing(MissionStartContext& c);
 
 // Enters ScreenStatePlaying and builds the world of the mission row

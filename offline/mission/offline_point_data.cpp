@@ -44,6 +44,8 @@ void FindEventChainHeads(const PointTable& table, EventChains& chains) {
         for (int k = 0; k < EventChainCount; ++k)
             if (table.points[i].id == EventChainHeadIds[k])
                 chains.head[k] = static_cast<int16_t>(i);
+    for (int k = 0; k < EventChainCount; ++k)
+        chains.current[k] = chains.head[k];
 }
 
 bool DecodeOfflinePointData(const uint8_t* bytes, std::size_t size, PointTable& table,

@@ -38,6 +38,11 @@ constexpr int16_t EventChainHeadIds[EventChainCount] = {-100, -110, -120};
 struct EventChains {
     // Per chain the index of its head point, -1 when no point heads it.
     int16_t head[EventChainCount] = {-1, -1, -1};
+    // While the mission runs: per chain the point it waits at (the head at
+    // the start, -1 once it has ended or stopped), and the frames it has
+    // waited at a timer.
+    int16_t current[EventChainCount] = {-1, -1, -1};
+    int32_t timerFrames[EventChainCount] = {};
 };
 
 // References of the offline kinds: kinds 1 and 6 param1 and param2, kind 3
@@ -45,7 +50,8 @@ struct EventChains {
 // kinds 10, 11, 17 and 18 param2 only.
 void ResolveOfflinePointReferences(PointTable& table);
 
-// The chain heads: the last point whose id is -100, -110 or -120.
+// The chain heads: the last point whose id is -100, -110 or -120; each
+// chain starts there.
 void FindEventChainHeads(const PointTable& table, EventChains& chains);
 
 // Decodes a whole point file: false, with the table empty and no heads, when

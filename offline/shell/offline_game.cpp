@@ -9,6 +9,7 @@
 #include "engine/util/message_box_format.h"
 #include "engine/world/camera.h"
 #include "offline/ai/bot_ai.h"
+#include "offline/mission/mission_events.h"
 #include "offline/screens/offline_render.h"
 #include "offline/screens/offline_screens.h"
 #include "offline/world/offline_camera.h"
@@ -32,6 +33,7 @@ OfflineGame::OfflineGame(ShellState& shellState, ConfigData& configData, Offline
       cursor(cursorControl) {
     world.profile = OfflineWorldProfile();
     world.hooks = &worldHooks;
+    world.profile.articles = &addonArticles.table;
     world.blocks = blocks.get();
     world.config = &config;
     meshes.slotCount = MeshSlotCountOffline;
@@ -39,8 +41,10 @@ OfflineGame::OfflineGame(ShellState& shellState, ConfigData& configData, Offline
 }
 
 MissionStartContext OfflineGame::MissionStart() {
-    return MissionStartContext{shell,        config, world, *blocks, *d3d.d3dDevice,
-                               d3d.textures, cursor, game,  mission, *this};
+    MissionStartContext c{shell,        config, world, *blocks, *d3d.d3dDevice,
+                          d3d.textures, cursor, game,  mission, *this};
+    c.addons = &addons;
+    return c;
 }
 
 int OfflineGame::InitGame() {
@@ -82,7 +86,35 @@ int OfflineGame::InitGame() {
 }
 
 void OfflineGame::ScanAddonMissions() {
-    game.addonCount = 0;
+    ::ScanAddonMissions(addons, "./addon");
+    SortAddonMissions(addons);
+    game.addonCount = addons.count;
+}
+
+void OfflineGame::TickMissionMessage() {
+    ::TickMissionMessage(mission.messages);
+}
+
+void OfflineGame::CheckMissionEvents(int reset) {
+    MissionEventContext c{
+        world, game, mission.points, mission.refs, mission.chains, mission.messages, *this};
+    ::CheckMissionEvents(c, reset);
+}
+
+void OfflineGame::LoadMissionMessages(const char* path) {
+    ::LoadMissionMessages(mission.messages, path);
+}
+
+const char* OfflineGame::MissionMessage(int32_t& frames) {
+    return MissionMessageOnShow(mission.messages, frames);
+}
+
+const char* OfflineGame::AddonName(int index) {
+    return index >= 0 && index < addons.count ? addons.names[index] : nullptr;
+}
+
+const char* OfflineGame::AddonTitle() {
+    return mission.addonTitle;
 }
 
 void OfflineGame::ShutdownGame() {
@@ -100,6 +132,8 @@ void OfflineGame::ShutdownGame() {
 void OfflineGame::LoadBriefing() {
     if (!d3d.d3dDevice) return;
     MissionStartContext c = MissionStart();
+    AddonAssets assets{*d3d.d3dDevice, d3d.textures, meshes, sound, config, addonArticles};
+    c.addonAssets = &assets;
     ::LoadBriefing(c);
 }
 

@@ -6,7 +6,7 @@
 // The frame's world steps are the engine's, with the offline variants of the
 // controls, the humans and the camera and the offline world hooks (shots,
 // throws and drops created at once, statistics counted) and the bot AI
-// (offline/ai/). Mission events and messages are seams that do nothing yet.
+// (offline/ai/); the mission messages, events and add-ons (offline/mission/).
 //
 // The whole program draws from one random generator, the world's: the shell's
 // draws (the demo behind the list) and the world's come from one sequence,
@@ -60,8 +60,15 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
 
     void DrawScreen(GfxDevice& device) override;
 
-    // The add-on missions of the "addon" folder, sorted: none until their
-    // reader exists (the list switch then stays off).
+    // The mission's messages, events and add-ons (offline/mission/).
+    void TickMissionMessage() override;
+    void CheckMissionEvents(int reset) override;
+    void LoadMissionMessages(const char* path) override;
+    const char* MissionMessage(int32_t& frames) override;
+    const char* AddonName(int index) override;
+    const char* AddonTitle() override;
+
+    // The add-on missions of the "addon" folder, sorted by name.
     void ScanAddonMissions();
 
     // The world's mission start on this game's tables.
@@ -86,6 +93,10 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     GameRandom& random = world.random;
     OfflineWorldHooks worldHooks{world, game};
     MissionData mission;
+    AddonList addons;
+    // The offline article rows with the add-on article's, which the world
+    // reads.
+    AddonArticleRows addonArticles;
     BotTable bots;
     GameBotRandom botRandom{world.random};
     // The screens' context wants a player table; the offline program has no

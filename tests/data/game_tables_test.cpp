@@ -253,3 +253,34 @@ TEST(GameTables, EveryRowNumberStaysInsideItsTable) {
 }
 
 }  // namespace
+
+// Each offline weapon is drawn with the model its name stands for, and held
+// with the arms that model needs: rifles with both hands forward (8), pistols
+// and knives in one hand (9), the punch with empty hands (27); the scoped
+// rifles are scoped models; nothing held is drawn for the punch and the
+// knives.
+TEST(GameTables, OfflineWeaponsAreDrawnWithTheirOwnModels) {
+    const GameTables& t = OfflineTables();
+    struct Model {
+        int id;
+        int16_t armsMesh, mesh, texture;
+        bool drawn;
+    };
+    const Model rows[] = {
+        {3, 8, 24, 33, true},   // AK47 Black: the AK47
+        {6, 8, 10, 11, true},   // DRAGONOF: the scoped PSG1
+        {7, 8, 22, 51, true},   // SOCOM K: the scoped AUG
+        {14, 8, 30, 39, true},  // G36K: a rifle, not the silenced MP5SD
+        {18, 27, 0, 0, false},  // Punch
+        {21, 9, 0, 0, false},   // Axe knife
+        {22, 9, 0, 0, false},   // Gurkha knife
+        {19, 8, 57, 54, true},  // SG-870: the shotgun
+    };
+    for (const Model& m : rows) {
+        const WeaponSpec& w = t.weaponSpec[m.id];
+        EXPECT_EQ(w.armsMesh, m.armsMesh) << m.id;
+        EXPECT_EQ(w.mesh, m.mesh) << m.id;
+        EXPECT_EQ(w.texture, m.texture) << m.id;
+        EXPECT_EQ(w.scalePercent > 0, m.drawn) << m.id;
+    }
+}

@@ -11,9 +11,15 @@
 
 #include "engine/shell_state.h"
 #include "engine/world.h"
+#include "engine/world/bullets.h"
+#include "engine/world/grenades.h"
 #include "engine/world/human_update.h"
 #include "engine/world/humans.h"
+#include "engine/world/world_items.h"
 #include "offline/ai/bot_ai.h"
+#include "offline/shell/offline_state.h"
+#include "offline/world/offline_humans.h"
+#include "offline/world/offline_world_hooks.h"
 #include "tests/engine/block_fixtures.h"
 
 // Hands out `script` in order, then `fallback` for ever; counts every draw.
@@ -47,12 +53,17 @@ struct BotFixture {
     std::unique_ptr<PointRefs> refs = std::make_unique<PointRefs>();
     BotPoints pointView{*points, *refs, *world};
     int32_t playerHuman = -1;
+    OfflineState game;
+    OfflineWorldHooks hooks{*world, game};
+    GameBotRandom worldDraws{world->random};
 
     BotFixture() {
         world->profile = OfflineWorldProfile();
         world->blocks = map.get();
+        world->hooks = &hooks;
         world->random.Seed(7);
         shell.view.viewHuman = -1;
+        shell.screenState = ScreenStatePlaying;
         SetBoxes(*map, {BotFloor});
     }
 
@@ -89,6 +100,35 @@ struct BotFixture {
         BotContext c = Context();
         UpdateBots(c, 1);
     }
+    // One frame of the game state's world steps in their order, the AI
+    // drawing from the world's generator as in the program.
+    void Frame() {
+        game.playerHuman = playerHuman;
+        BotContext c{*world, pointView, bots, worldDraws, playerHuman};
+        UpdateBots(c, 1);
+        UpdateOfflineHumans(*world, shell, playerHuman);
+        UpdateGrenades(*world, shell);
+        UpdateBullets(*world, shell);
+        UpdateWorldWeapons(*world, shell);
+    }
+    // Frames until `done` holds, at most `limit`; the frames run, or -1 when
+    // it never held.
+    template <class Done>
+    int FramesUntil(int limit, Done done) {
+        ValidatePointRefs(*world, *points, *refs);
+        for (int n = 1; n <= limit; ++n) {
+            Frame();
+            if (done()) return n;
+        }
+        return -1;
+    }
+    // A live bullet of `team`.
+    bool BulletOfTeam(int team) const {
+        for (int b = 0; b < world->profile.bulletCount; ++b)
+            if (world->bullets[b].life > 0 && world->bullets[b].team == team) return true;
+        return false;
+    }
+
     // One step of bot i alone.
     void StepOne(int i) {
         BotContext c = Context();

@@ -1,0 +1,180 @@
+// Every row of the mission table started from the generated sample data and
+// played for 3,000 frames by the bot AI alone, missions once more with an
+// idle player, each in the world steps of its state (a mission's game, a
+// demo's list, the opening): no table used past its size, every target a
+// human of the table, every living human inside the map and out of the
+// walls. Also run under the address and undefined-behaviour sanitizers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/map/block_collision.h"
+#include "engine/shell_state.h"
+#include "engine/world.h"
+#include "engine/world/bullets.h"
+#include "engine/world/effects.h"
+#include "engine/world/grenades.h"
+#include "engine/world/local_controls.h"
+#include "engine/world/world_items.h"
+#include "offline/ai/bot_ai.h"
+#include "offline/mission/mission_start.h"
+#include "offline/world/offline_humans.h"
+#include "offline/world/offline_world_hooks.h"
+
+namespace {
+
+constexpr int SoakFrames = 3000;
+
+struct StillCursor : CursorControl {
+    void CursorClientPos(int* x, int* y) override { *x = 0, *y = 0; }
+    void SetCursorClientPos(int, int) override {}
+};
+
+struct Bounds {
+    float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+};
+
+Bounds MapBounds(const BlockMap& map) {
+    Bounds b;
+    for (int i = 0; i < map.blockCount; ++i)
+        for (int k = 0; k < 8; ++k) {
+            const float x = map.blocks[i].x[k] * 0.1f, z = map.blocks[i].z[k] * 0.1f;
+            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+            b.z0 = std::min(b.z0, z), b.z1 = std::max(b.z1, z);
+        }
+    return b;
+}
+
+class BotSoak : public ::testing::Test {
+  protected:
+    GfxDevice* device = CreateNullDevice();
+    TextureTable textures;
+    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
+    std::unique_ptr<BotTable> bots = std::make_unique<BotTable>();
+    ShellState shell;
+    ConfigData config;
+    OfflineState game;
+    StillCursor cursor;
+    OfflineFrameHooks hooks;
+    OfflineWorldHooks worldHooks{*world, game};
+    GameBotRandom draws{world->random};
+    std::vector<std::string> directories;
+    std::vector<MapEntry> rows;
+    bool noiseLeft = false;
+
+    void SetUp() override {
+        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
+        SetDefaultConfig(config);
+        world->profile = OfflineWorldProfile();
+        world->blocks = blocks.get();
+        world->hooks = &worldHooks;
+        world->config = &config;
+        world->random.Seed(21);
+        directories.reserve(MissionCount);
+        for (const MapEntry& row : MissionTable) {
+            directories.push_back(std::string(KESTRANE_RUN_DIR) + "/" + (row.directory + 2));
+            MapEntry e = row;
+            e.directory = directories.back().c_str();
+            rows.push_back(e);
+        }
+    }
+    void TearDown() override {
+        ReleaseBlockResources(*blocks, *device, textures);
+        for (int s = 0; s < TextureSlotCapacity; ++s)
+            ReleaseTextureSlot(textures, *device, s);
+        DestroyDevice(device);
+    }
+
+    // Row `r` started as the game starts it; false when it showed a box.
+    bool Start(int r) {
+        MissionStartContext c{shell,    config, *world, *blocks,  *device,
+                              textures, cursor, game,   *mission, hooks};
+        c.missions = rows.data();
+        c.missionCount = static_cast<int>(rows.size());
+        game.missionRow = r;
+        shell.running = 1;
+        const bool chosen = r < MissionListCount;
+        if (chosen) LoadBriefing(c);
+        LoadMapWorld(c, chosen ? 0 : -1);
+        ResetBotTable(*bots);
+        return shell.running == 1;
+    }
+
+    // One frame of the world steps of `state`; `player` is never driven.
+    void Frame(ScreenState state, int32_t player) {
+        shell.screenState = state;
+        const BotPoints points{mission->points, mission->refs, *world};
+        BotContext c{*world, points, *bots, draws, player};
+        UpdateBots(c, 1);
+        for (const NoiseEvent& e : world->noiseEvents)
+            noiseLeft = noiseLeft || e.tag != 0;
+        if (state != ScreenStateMenu) UpdateEffects(*world);
+        UpdateOfflineHumans(*world, shell, player);
+        if (state == ScreenStatePlaying) UpdateGrenades(*world, shell);
+        if (state != ScreenStateMenu) UpdateBullets(*world, shell);
+        if (state != ScreenStateMenu) UpdateWorldWeapons(*world, shell);
+        if (state == ScreenStatePlaying) UpdateArticles(*world);
+    }
+
+    // The tables and humans after a frame; an empty text when all is well.
+    std::string Check(const Bounds& b) {
+        const World& w = *world;
+        for (int i = w.profile.bulletCount; i < MaxBullets; ++i)
+            if (w.bullets[i].life) return "bullet past the table: " + std::to_string(i);
+        for (int i = w.profile.grenadeCount; i < MaxGrenades; ++i)
+            if (w.grenades[i].active) return "grenade past the table: " + std::to_string(i);
+        if (noiseLeft) return "noise left after the AI step";
+        for (int i = 0; i < w.profile.humanCount; ++i) {
+            const Human& h = w.humans[i];
+            const uint8_t s = bots->botState[i];
+            if (s > BotFarCombat) return "state " + std::to_string(s);
+            if ((s == BotNearCombat || s == BotFarCombat) &&
+                (bots->botTarget[i] < 0 || bots->botTarget[i] >= w.profile.humanCount))
+                return "target outside the table";
+            if (!IsAliveState(h.state)) continue;
+            const std::string who = "human " + std::to_string(i);
+            if (h.y < VoidDeathY) return who + " alive below the map";
+            if (h.x < b.x0 - 1 || h.x > b.x1 + 1 || h.z < b.z0 - 1 || h.z > b.z1 + 1)
+                return who + " outside the map";
+            // Embedded: both the knees and the chest inside blocks (a thin
+            // slab overhead at chest height alone is not a wall).
+            if (IsPointInBlock(*w.blocks, h.x, h.y + 0.3f, h.z) &&
+                IsPointInBlock(*w.blocks, h.x, h.y + 1.0f, h.z))
+                return who + " inside a wall at " + std::to_string(h.x) + " " +
+                       std::to_string(h.y) + " " + std::to_string(h.z);
+        }
+        return "";
+    }
+
+    void Soak(int r, ScreenState state, int32_t player) {
+        const Bounds b = MapBounds(*blocks);
+        for (int n = 0; n < SoakFrames; ++n) {
+            Frame(state, player);
+            const std::string fault = Check(b);
+            ASSERT_EQ(fault, "") << "row " << r << " player " << player << " frame " << n;
+        }
+    }
+};
+
+TEST_F(BotSoak, EveryMissionRowPlaysThreeThousandFramesByItsBots) {
+    for (int r = 0; r < MissionCount; ++r) {
+        ASSERT_TRUE(Start(r)) << r;
+        const ScreenState state = r < MissionListCount     ? ScreenStatePlaying
+                                  : r == MissionOpeningRow ? ScreenStateOpening
+                                                           : ScreenStateMenu;
+        Soak(r, state, -1);
+        if (r < MissionListCount) {
+            ASSERT_TRUE(Start(r)) << r;
+            ASSERT_GE(game.playerHuman, 0) << r;
+            Soak(r, state, game.playerHuman);
+        }
+    }
+}
+
+}  // namespace
