@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/byte_reader.h"
 #include "platform/gfx_device.h"
 #include "platform/image_decode.h"
 
@@ -23,20 +24,19 @@ bool IsDds(const uint8_t* b, size_t n) {
     return n >= 4 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ';
 }
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 // The image reader fills a BMP cut short with black; such a file is refused
 // here instead. Only uncompressed pixels have a size known from the header.
 bool BmpPixelsPresent(const uint8_t* b, size_t n) {
-    if (n < 34) return false;
-    uint32_t offset = Le32(b + 10), headerSize = Le32(b + 14);
+    ByteReader in(b, n);
+    in.Skip(10);  // signature, file size, reserved
+    const uint32_t offset = in.U32(), headerSize = in.U32();
+    const int64_t width = in.I32();
+    const int64_t height = in.I32();
+    in.Skip(2);  // planes
+    const uint32_t bits = in.U16();
+    const uint32_t compression = in.U32();
+    if (!in.Ok()) return false;
     if (headerSize < 40) return true;  // the old core header: left to the reader
-    int64_t width = static_cast<int32_t>(Le32(b + 18));
-    int64_t height = static_cast<int32_t>(Le32(b + 22));
-    uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
-    uint32_t compression = Le32(b + 30);
     if (compression != 0 && compression != 3) return true;
     if (width <= 0 || height == 0 || width > MaxImageSize || height > MaxImageSize ||
         height < -MaxImageSize || bits == 0 || bits > 32)
@@ -44,6 +44,14 @@ bool BmpPixelsPresent(const uint8_t* b, size_t n) {
     uint64_t row = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
     return uint64_t{offset} + row * rows <= n;
+}
+
+// A 32-bit BMP without bit masks keeps its fourth byte unused: its pixels
+// are opaque, as those of any bitmap without an alpha channel.
+bool BmpIgnoresAlpha(const uint8_t* b, size_t n) {
+    if (n < 34 || Le32(b + 14) < 40) return false;
+    const uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
+    return bits == 32 && Le32(b + 30) == 0;
 }
 
 bool DecodeWithStb(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
@@ -89,7 +97,14 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out, const cha
         *error = "BMP file too short";
         return false;
     }
-    if (IsBmp(bytes, size) || IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
+    if (IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
+    if (IsBmp(bytes, size)) {
+        if (!DecodeWithStb(bytes, size, out, error)) return false;
+        if (BmpIgnoresAlpha(bytes, size))
+            for (uint32_t& pixel : out.argb)
+                pixel |= 0xFF000000u;
+        return true;
+    }
     *error = "unknown image format";
     return false;
 }
