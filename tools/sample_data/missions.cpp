@@ -11,6 +11,7 @@
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/image_writer.h"
 #include "tools/sample_data/map_points.h"
+#include "tools/sample_data/mission_bots.h"
 
 namespace {
 
@@ -217,8 +218,9 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
             fs::create_directories(dir, ec);
             ok = WriteBlockData(dir + "/temp.bd1", arena->layout) && ok;
         }
-        const std::vector<PointRecord> points =
+        std::vector<PointRecord> points =
             OfflinePoints(BuildMapPoints(arena->folder, arena->layout), r);
+        AddBotPlans(points, r);
         ok = !points.empty() && WritePointData(base + ".pd1", points) && ok;
         const std::string briefing = BriefingFile(arena->folder);
         ok =
