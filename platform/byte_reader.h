@@ -69,7 +69,8 @@ class ByteReader {
         }
         // A plain loop: GCC's bounds warnings misread memcpy behind the check.
         uint8_t* to = static_cast<uint8_t*>(out);
-        for (size_t i = 0; i < count; ++i) to[i] = bytes_[position_ + i];
+        for (size_t i = 0; i < count; ++i)
+            to[i] = bytes_[position_ + i];
         position_ += count;
     }
     void Fail() {

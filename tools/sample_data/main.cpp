@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/sample_data/addons.h"
 #include "tools/sample_data/bd1_writer.h"
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/glyph_font.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_sample_data: map %s has no briefing\n", map.folder);
             failed = 1;
         }
+    }
+    if (!WriteAddons(data + "/../addon", maps)) {
+        std::fprintf(stderr, "make_sample_data: writing the add-on missions failed\n");
+        failed = 1;
     }
     if (!WriteMissionData(data, maps)) {
         std::fprintf(stderr, "make_sample_data: writing the missions failed\n");

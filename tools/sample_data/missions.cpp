@@ -12,6 +12,7 @@
 #include "tools/sample_data/image_writer.h"
 #include "tools/sample_data/map_points.h"
 #include "tools/sample_data/mission_bots.h"
+#include "tools/sample_data/mission_scripts.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ PointRecord Record(float x, float y, float z, float r, int kind, int p1, int p2,
                        static_cast<int8_t>(p2),
                        static_cast<int8_t>(id)};
 }
+
+}  // namespace
 
 // The training yard (file units): the player at the south end facing north,
 // a marker five units ahead to walk to, and one enemy in the pen beyond it,
@@ -100,6 +103,8 @@ std::string TrainingYardMessages() {
            "This yard is for practice only: nothing you do here counts, so try every weapon "
            "you find on the ground.\r\n";
 }
+
+namespace {
 
 // "./data/map5/" -> "map5".
 std::string FolderOf(const char* directory) {
@@ -218,11 +223,18 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
             fs::create_directories(dir, ec);
             ok = WriteBlockData(dir + "/temp.bd1", arena->layout) && ok;
         }
+        const MissionKind kind = MissionKindOf(row.baseName);
         std::vector<PointRecord> points =
             OfflinePoints(BuildMapPoints(arena->folder, arena->layout), r);
         AddBotPlans(points, r);
+        AddMissionEvents(points, kind);
         ok = !points.empty() && WritePointData(base + ".pd1", points) && ok;
-        const std::string briefing = BriefingFile(arena->folder);
+        const std::string messages = MissionMessageFile(kind);
+        if (!messages.empty())
+            ok = WriteFileBytes(base + ".msg",
+                                std::vector<uint8_t>(messages.begin(), messages.end())) &&
+                 ok;
+        const std::string briefing = BriefingFile(arena->folder) + JapaneseBriefingLine(kind);
         ok =
             !briefing.empty() &&
             WriteFileBytes(base + ".txt", std::vector<uint8_t>(briefing.begin(), briefing.end())) &&

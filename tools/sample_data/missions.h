@@ -23,5 +23,11 @@ const char* MissionArenaFor(const char* folder);
 // one of two, and in every fourth row every other enemy is a zombie.
 std::vector<PointRecord> OfflinePoints(const std::vector<PointRecord>& arenaPoints, int row);
 
+// The training yard's points, briefing and message file (an add-on reuses
+// them).
+std::vector<PointRecord> TrainingYardPoints();
+std::string TrainingYardBriefing();
+std::string TrainingYardMessages();
+
 // Writes the mission files under `data`; false when one cannot be written.
 bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& maps);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/util/file_prefix.h"
 #include "engine/world.h"
 #include "engine/world/local_controls.h"
+#include "offline/mission/mission_messages.h"
 #include "offline/mission/mission_start.h"
 
 namespace {
@@ -127,6 +129,27 @@ TEST_F(SampleMissions, EveryRowStartsWithOnePlayerOnOpenFloorAndAnEnemy) {
         EXPECT_GE(enemies, 1);
         EXPECT_GE(armed + (zombie ? 1 : 0), 1);
         zombieRows += zombie;
+        if (r < MissionListCount) {
+            // Scripted: chains whose every reference resolves, and messages
+            // with a Japanese line.
+            EXPECT_GE(mission->chains.head[r == 0 ? 1 : 2], 0);
+            for (int i = 0; i < mission->points.pointCount; ++i) {
+                const int kind = mission->points.points[i].kind;
+                const PointRef& ref = mission->refs.At(i);
+                const bool subject = (kind >= PointEventWaitDeath && kind <= PointEventDelivery) ||
+                                     kind == PointEventTurnFriendly;
+                EXPECT_TRUE(kind != PointEventMessage || ref.messageLine >= 0) << i;
+                EXPECT_TRUE(!subject || ref.subject >= 0) << i;
+            }
+            MissionMessages m;
+            LoadMissionMessages(m, mission->messagePath.c_str());
+            EXPECT_NE(m.lines[0][0], 0);
+            bool japanese = false;
+            for (const auto& line : m.lines)
+                for (const char* c = line; *c; ++c)
+                    japanese = japanese || static_cast<unsigned char>(*c) >= 0x81;
+            EXPECT_TRUE(japanese);
+        }
         int randomWeapons = 0;
         for (int i = 0; i < mission->points.pointCount; ++i)
             randomWeapons += mission->points.points[i].kind == PointRandomWeapon;
@@ -183,6 +206,62 @@ TEST_F(SampleMissions, TrainingYardEnemyStandsPennedInTheLineOfFire) {
     EXPECT_FALSE(SegmentHitsBlock(*blocks, Vector3{player.x, player.y + 1.0f, player.z},
                                   Vector3{marker.x, player.y + 1.0f, marker.z}));
     EXPECT_GE(mission->chains.head[1], 0);  // the timer that loses
+}
+
+TEST_F(SampleMissions, TheSampleAddonsAreListedAndStart) {
+    // Add-on paths are relative to the working folder: the run folder.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(KESTRANE_RUN_DIR);
+    auto list = std::make_unique<AddonList>();
+    ::testing::internal::CaptureStderr();
+    ScanAddonMissions(*list, "./addon");
+    SortAddonMissions(*list);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(list->count, 2);
+    EXPECT_STREQ(list->names[0], "CRATE DEPOT");
+    EXPECT_STREQ(list->names[1], "NIGHT YARD");
+
+    auto meshes = std::make_unique<MeshTable>();
+    meshes->slotCount = MeshSlotCountOffline;
+    SoundLibrary sound;
+    config.sound = 0;
+    AddonArticleRows articles;
+    world->profile.articles = &articles.table;
+    AddonAssets assets{*device, textures, *meshes, sound, config, articles};
+    for (int i = 0; i < list->count; ++i) {
+        SCOPED_TRACE(list->names[i]);
+        MissionStartContext c{shell,    config, *world, *blocks,  *device,
+                              textures, cursor, game,   *mission, hooks};
+        c.addons = list.get();
+        c.addonAssets = &assets;
+        game.addonListShown = 1;
+        game.missionRow = i;
+        shell.running = 1;
+        ::testing::internal::CaptureStderr();
+        LoadBriefing(c);
+        LoadMapWorld(c, 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(shell.running, 1);
+        EXPECT_EQ(game.missionRefused, 0);
+        EXPECT_GE(game.playerHuman, 0);
+        EXPECT_GT(blocks->blockCount, 0);
+        EXPECT_GE(mission->chains.head[0], 0);
+        if (i == 0) {
+            int crates = 0;
+            for (int a = 0; a < world->profile.articleCount; ++a)
+                crates += world->articles[a].kind == ArticleAddon && world->articles[a].hp == 60;
+            EXPECT_GE(crates, 1);
+        }
+    }
+    // The crate depot's own article: its model, texture and hit points.
+    EXPECT_GT(meshes->subsetCount[AddonMeshSlot], 0u);
+    EXPECT_NE(textures.slot[AddonTextureSlot], nullptr);
+    EXPECT_EQ(articles.rows[ArticleAddon].hp, 60);
+    // The night yard was started last: its flags.
+    EXPECT_EQ(mission->missionNight, 1);
+    EXPECT_STREQ(mission->addonTitle, "Training yard at night");
+    ReleaseMeshes(*device, *meshes);
+    std::filesystem::current_path(before);
 }
 
 }  // namespace
