@@ -124,7 +124,7 @@ void DrawClientNameTag(GfxDevice& d, const ScreenContext& s) {
     const Vector3 camera{w.camera.x, w.camera.y, w.camera.z};
     const int tagged = ChooseNameTagHuman(w, camera, CameraAimDirection(w), s.shell.view.viewHuman);
     char text[NameTagTextSize];
-    if (!NameTagText(w, s.players, tagged, s.shell.replayState == ReplayPlaying, text)) return;
+    if (!NameTagText(w, s.players, tagged, s.shell.replayMode, text)) return;
     Centered(d, s, text, 1, 641, 331, 14, 16, TextShadow);
     Centered(d, s, text, 0, 640, 330, 14, 16, TeamColor(w.humans[tagged].team));
 }

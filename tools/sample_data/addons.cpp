@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int8_t ArticleAddonKind = 12;
+// The night yard is lost sooner than the training yard.
+constexpr int NightYardSeconds = 10;
 
 bool WriteText(const std::string& path, const std::string& text) {
     return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -58,14 +60,14 @@ bool WriteNightYard(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(own, ec);
     return WriteBlockData(own + "/temp.bd1", FromAddonFolder(TrainingYard())) &&
-           WritePointData(own + "/night.pd1", TrainingYardPoints()) &&
+           WritePointData(own + "/night.pd1", TrainingYardPoints(NightYardSeconds)) &&
            WriteText(own + "/night.msg", TrainingYardMessages()) &&
            WriteText(
                dir + "/yard_night.mif",
                "NIGHT YARD\r\nTraining yard at night\r\n"
                "addon\\yard_night\\temp.bd1\r\naddon\\yard_night\\night.pd1\r\n0\r\n2\r\n!\r\n"
                "data\\briefing\\map9.jpg\r\n!\r\n"
-               "The practice yard after dark. Walk to the marker.\r\n"
+               "The practice yard after dark. Walk to the marker within ten seconds.\r\n"
                "\x91\x4F\x95\xFB\x82\xCC\x83\x7D\x81\x5B\x83\x4A\x81\x5B\x82\xDC\x82\xC5\x95"
                "\xE0\x82\xA2\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42\r\n");
 }

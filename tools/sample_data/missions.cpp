@@ -55,8 +55,8 @@ PointRecord Record(float x, float y, float z, float r, int kind, int p1, int p2,
 // The training yard (file units): the player at the south end facing north,
 // a marker five units ahead to walk to, and one enemy in the pen beyond it,
 // in the line of fire. Its chains: a message, the arrival at the marker,
-// another message and the win; and a 60 s timer that loses.
-std::vector<PointRecord> TrainingYardPoints() {
+// another message and the win; and a timer that loses.
+std::vector<PointRecord> TrainingYardPoints(int timerSeconds) {
     constexpr float South = -150, Marker = -100;
     constexpr int PlayerInfo = 1, EnemyInfo = 2, EnemyPost = 10;
     // A rifle for the player; the enemy's hands hold only a punch.
@@ -76,8 +76,8 @@ std::vector<PointRecord> TrainingYardPoints() {
         Record(0, 0, Marker, 0, 13, 0, FirstEventId + 1, FirstEventId),
         Record(0, 0, 0, 0, 18, 1, FirstEventId + 2, FirstEventId + 1),
         Record(0, 0, 0, 0, 10, 0, 0, FirstEventId + 2),
-        // Chain 1: 60 seconds, then the mission is lost.
-        Record(0, 0, 0, 0, 17, 60, FirstEventId + 3, -110),
+        // Chain 1: the timer, then the mission is lost.
+        Record(0, 0, 0, 0, 17, timerSeconds, FirstEventId + 3, -110),
         Record(0, 0, 0, 0, 11, 0, 0, FirstEventId + 3),
     };
 }
@@ -206,7 +206,7 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
             const std::string briefing = TrainingYardBriefing();
             const std::string messages = TrainingYardMessages();
             ok = WriteBlockData(dir + "/temp.bd1", TrainingYard()) &&
-                 WritePointData(base + ".pd1", TrainingYardPoints()) &&
+                 WritePointData(base + ".pd1", TrainingYardPoints(60)) &&
                  WriteFileBytes(base + ".txt",
                                 std::vector<uint8_t>(briefing.begin(), briefing.end())) &&
                  WriteFileBytes(base + ".msg",

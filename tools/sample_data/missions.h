@@ -25,7 +25,7 @@ std::vector<PointRecord> OfflinePoints(const std::vector<PointRecord>& arenaPoin
 
 // The training yard's points, briefing and message file (an add-on reuses
 // them).
-std::vector<PointRecord> TrainingYardPoints();
+std::vector<PointRecord> TrainingYardPoints(int timerSeconds);
 std::string TrainingYardBriefing();
 std::string TrainingYardMessages();
 

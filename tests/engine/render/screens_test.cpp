@@ -607,7 +607,9 @@ TEST_F(ScreensTest, ClientNameTagOfThePlayerInSight) {
 
     H(other).team = 0;
     EXPECT_NE(Draw().Text("bob:FRIENDLY", 0xFFFF3C3Cu), nullptr);
-    shell.replayState = ReplayPlaying;
+    // A replay shows team names, also once its playback has ended.
+    shell.replayMode = true;
+    shell.replayState = ReplayNone;
     EXPECT_NE(Draw().Text("bob:RED", 0xFFFF3C3Cu), nullptr);
     H(other).team = 9;
     EXPECT_NE(Draw().Text("bob:UNKNOWN", White), nullptr);
@@ -741,6 +743,7 @@ TEST_F(ScreensTest, ReplayAndHostileIndexesDrawWithoutReadingOutsideTheTables) {
     Playing();
     // Replay: the client watches slot 12 without HUD and has no own player.
     shell.replayState = ReplayPlaying;
+    shell.replayMode = true;
     shell.view.viewHuman = 12;
     shell.view.hudMode = HudNone;
     players.ownPlayerSlot = -1;
