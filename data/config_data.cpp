@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_reader.h"
+
 const uint8_t KeyCodeTable[KeyCodeCount] = {
     0x26, 0x28, 0x25, 0x27,                                            // arrows
     0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69,        // keypad 0-9
@@ -47,25 +49,29 @@ void EncodeConfig(const ConfigData& c, uint8_t out[ConfigFileSize]) {
 }
 
 ConfigData DecodeConfig(const uint8_t* bytes, std::size_t size) {
+    // A short file reads as if zeros followed it; bytes past the record are
+    // not read.
     uint8_t raw[ConfigFileSize] = {};
+    ByteReader file(bytes, size);
     if (size == ConfigOldFileSize) {
         // Older layout: no frameSkip and crosshairChange, the name at offset 24.
-        std::memcpy(raw, bytes, 24);
-        std::memcpy(raw + 26, bytes + 24, ConfigNameSize);
+        file.Bytes(raw, 24);
+        file.Bytes(raw + 26, ConfigNameSize);
     } else {
-        std::memcpy(raw, bytes, size < ConfigFileSize ? size : ConfigFileSize);
+        file.Bytes(raw, size < ConfigFileSize ? size : ConfigFileSize);
     }
+    ByteReader in(raw, sizeof raw);
     ConfigData c;
-    std::memcpy(c.keys, raw, KeyBindingCount);
-    c.mouseSensitivity = raw[18];
-    c.fullScreen = raw[19];
-    c.sound = raw[20];
-    c.blood = raw[21];
-    c.brightness = raw[22];
-    c.invertMouse = raw[23];
-    c.frameSkip = raw[24];
-    c.crosshairChange = raw[25];
-    std::memcpy(c.name, raw + 26, ConfigNameSize);
+    in.Bytes(c.keys, KeyBindingCount);
+    c.mouseSensitivity = in.U8();
+    c.fullScreen = in.U8();
+    c.sound = in.U8();
+    c.blood = in.U8();
+    c.brightness = in.U8();
+    c.invertMouse = in.U8();
+    c.frameSkip = in.U8();
+    c.crosshairChange = in.U8();
+    in.Bytes(c.name, ConfigNameSize);
     // The record's name is always terminated, whatever the file held.
     c.name[ConfigNameSize - 1] = '\0';
     return c;

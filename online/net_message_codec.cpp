@@ -165,9 +165,9 @@ void Encode(MsgType type, const M& m, MsgFrame& f, LayoutFn layout) {
 template <class M, class LayoutFn>
 bool Decode(MsgType type, const uint8_t* p, uint16_t length, M& m, LayoutFn layout) {
     if (CheckMessage(type, p, length) != MsgCheck::Ok) return false;
-    WireReader r(p);
+    WireReader r(p, length);
     layout(r, m);
-    return true;
+    return r.Ok();
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ constexpr MsgRange HumanField(uint16_t offset, MsgField kind, const char* name) 
 // The player number of MsgEnvIdQuery is not a range of this table: the server
 // answers an unknown player with "no such player" rather than dropping the
 // question. MsgTeamWish's value, MsgHumanState's motion and a shot's team are
-// compared, never used as indexes.
+// compared, never used as indexes. MsgFallDamage's range is of the low 16 bits
+// the server subtracts from the health: a negative value would heal.
 //
 // Columns: type, name, direction, layout, minimum and maximum length, record
 // size, finite f32 fields from offset 0, index ranges.
@@ -48,7 +49,8 @@ const MsgSpec MsgCatalogue[MsgTypeCount] = {
     {MsgRoundEnd,         "RoundEnd",         MsgToClient, Fixed,    0,   0,  0, 0, 0, {}},
     {MsgHumanState,       "HumanState",       MsgBothWays, Fixed,   16,  16,  0, 0, 1,
         {{15, MsgField::I8, 0, NetPlayerSlots - 1, "player"}}},
-    {MsgFallDamage,       "FallDamage",       MsgToServer, Fixed,    4,   4,  0, 0, 0, {}},
+    {MsgFallDamage,       "FallDamage",       MsgToServer, Fixed,    4,   4,  0, 0, 1,
+        {{0, MsgField::I16, 0, 32767, "damage"}}},
     {MsgWeaponChange,     "WeaponChange",     MsgBothWays, Fixed,    2,   2,  0, 0, 2,
         {{0, MsgField::U8, 0, NetWeaponIds - 1, "weapon"}, HumanField(1, MsgField::U8, "human")}},
     {MsgWeaponDrop,       "WeaponDrop",       MsgBothWays, Fixed,   24,  24,  0, 0, 1,
@@ -92,8 +94,10 @@ struct TypeIndex {
     }
 };
 
-int32_t ReadField(const uint8_t* p, MsgField kind) {
-    WireReader r(p);
+// A field of a record; 0 when the record ends before it (the catalogue's
+// lengths make that impossible, the reader checks all the same).
+int32_t ReadField(const uint8_t* p, size_t size, MsgField kind) {
+    WireReader r(p, size);
     switch (kind) {
         case MsgField::U8:
             return r.U8();
@@ -115,15 +119,17 @@ bool LengthFits(const MsgSpec& entry, uint16_t length) {
 
 bool FieldsFit(const MsgSpec& entry, const uint8_t* payload, uint16_t length) {
     if (entry.layout == MsgLayout::Text && payload[length - 1] != '\0') return false;
-    WireReader floats(payload);
+    WireReader floats(payload, length);
     for (int i = 0; i < entry.finiteFloats; ++i) {
         if (!std::isfinite(floats.F32())) return false;
     }
+    if (!floats.Ok()) return false;
     int stride = entry.layout == MsgLayout::Records ? entry.recordSize : length;
     for (int base = 0; base + stride <= length && stride > 0; base += stride) {
         for (int i = 0; i < entry.rangeCount; ++i) {
             const MsgRange& f = entry.ranges[i];
-            int32_t v = ReadField(payload + base + f.offset, f.kind);
+            const size_t at = static_cast<size_t>(base + f.offset);
+            int32_t v = ReadField(payload + at, at < length ? length - at : 0, f.kind);
             if (v < f.min || v > f.max) return false;
         }
     }

@@ -92,35 +92,8 @@ void WireWriter::Pad(int count) {
     position += count;
 }
 
-uint8_t WireReader::U8() {
-    return bytes[position++];
-}
-
-uint16_t WireReader::U16() {
-    uint16_t lo = U8();
-    uint16_t hi = U8();
-    return static_cast<uint16_t>(lo | (hi << 8));
-}
-
-uint32_t WireReader::U32() {
-    uint32_t lo = U16();
-    uint32_t hi = U16();
-    return lo | (hi << 16);
-}
-
-float WireReader::F32() {
-    uint32_t bits = U32();
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-void WireReader::Bytes(void* out, int count) {
-    std::memcpy(out, bytes + position, static_cast<size_t>(count));
-    position += count;
-}
-
 void WireReader::Text(char* out, int count) {
+    if (count <= 0) return;
     Bytes(out, count);
     out[count - 1] = '\0';
 }

@@ -4,7 +4,10 @@
 // and saturated to the 16-bit range (a value that is not a number gives 0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/byte_reader.h"
 
 int16_t SaturateToInt16(float value);
 
@@ -41,20 +44,23 @@ struct WireWriter {
     void Pad(int count);
 };
 
-// Reads fields one after the other. The caller has checked the payload's
-// length against the message's layout first.
-struct WireReader {
-    const uint8_t* bytes;
-    int position = 0;
+// Reads fields one after the other through a bounded cursor: a read past the
+// payload's end gives zeros and leaves `Ok()` false, so a decoder checks the
+// flag once after its layout.
+class WireReader {
+  public:
+    WireReader(const uint8_t* in, size_t size) : in_(in, size) {}
+    template <size_t N>
+    explicit WireReader(const uint8_t (&in)[N]) : in_(in, N) {}
 
-    explicit WireReader(const uint8_t* in) : bytes(in) {}
-    uint8_t U8();
-    int8_t I8() { return static_cast<int8_t>(U8()); }
-    uint16_t U16();
-    int16_t I16() { return static_cast<int16_t>(U16()); }
-    uint32_t U32();
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    float F32();
+    bool Ok() const { return in_.Ok(); }
+    uint8_t U8() { return in_.U8(); }
+    int8_t I8() { return in_.I8(); }
+    uint16_t U16() { return in_.U16(); }
+    int16_t I16() { return in_.I16(); }
+    uint32_t U32() { return in_.U32(); }
+    int32_t I32() { return in_.I32(); }
+    float F32() { return in_.F32(); }
 
     void U8(uint8_t& v) { v = U8(); }
     void I8(int8_t& v) { v = I8(); }
@@ -66,9 +72,12 @@ struct WireReader {
     void Position(float& v) { v = DecodePosition(I16()); }
     void Angle(float& radians, int /*lower*/ = 0) { radians = DecodeAngle(I16()); }
     void DropSpeed(float& v) { v = DecodeDropSpeed(I16()); }
-    void Bytes(void* out, int count);
+    void Bytes(void* out, int count) { in_.Bytes(out, count < 0 ? 0 : static_cast<size_t>(count)); }
     // A fixed-width text field; the copy always ends in NUL, even when the
     // field's bytes hold none.
     void Text(char* out, int count);
-    void Pad(int count) { position += count; }
+    void Pad(int count) { in_.Skip(count < 0 ? 0 : static_cast<size_t>(count)); }
+
+  private:
+    ByteReader in_;
 };

@@ -3,6 +3,7 @@
 // builds its own from the top level.
 #include <bit>
 
+#include "platform/byte_reader.h"
 #include "platform/image_decode.h"
 
 namespace {
@@ -113,14 +114,21 @@ bool DecodeDds(const uint8_t* bytes, size_t size, DecodedImage& out, const char*
         if (error) *error = why;
         return false;
     };
-    if (size < HeaderSize || U32(bytes) != FourCc("DDS ")) return fail("not a DDS file");
-    if (U32(bytes + 4) != 124 || U32(bytes + 76) != 32) return fail("bad DDS header size");
-    uint32_t height = U32(bytes + 12), width = U32(bytes + 16);
+    ByteReader in(bytes, size);
+    if (!in.Has(HeaderSize) || in.U32() != FourCc("DDS ")) return fail("not a DDS file");
+    const uint32_t headerSize = in.U32();
+    in.Skip(4);  // flags
+    const uint32_t height = in.U32(), width = in.U32();
+    in.Skip(56);  // pitch, depth, mip levels, reserved
+    const uint32_t formatSize = in.U32();
+    const uint32_t pfFlags = in.U32(), fourCc = in.U32(), bitCount = in.U32();
+    const uint32_t redMask = in.U32(), greenMask = in.U32(), blueMask = in.U32();
+    const uint32_t alphaBits = in.U32();
+    in.Skip(HeaderSize - in.Position());  // the caps
+    if (headerSize != 124 || formatSize != 32) return fail("bad DDS header size");
     if (width == 0 || height == 0 || width > MaxImageSize || height > MaxImageSize)
         return fail("bad DDS image size");
-    uint32_t pfFlags = U32(bytes + 80), fourCc = U32(bytes + 84), bitCount = U32(bytes + 88);
-    const uint8_t* data = bytes + HeaderSize;
-    size_t available = size - HeaderSize;
+    const size_t available = in.Remaining();
     size_t w = width, h = height;
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
@@ -139,7 +147,8 @@ bool DecodeDds(const uint8_t* bytes, size_t size, DecodedImage& out, const char*
         out.argb.assign(w * h, 0);
         for (size_t by = 0; by < bh; ++by) {
             for (size_t bx = 0; bx < bw; ++bx) {
-                const uint8_t* block = data + (by * bw + bx) * blockBytes;
+                uint8_t block[16];
+                in.Bytes(block, blockBytes);
                 uint32_t px[16];
                 if (blockBytes == 8) {
                     ColorBlock(block, true, px);
@@ -157,30 +166,28 @@ bool DecodeDds(const uint8_t* bytes, size_t size, DecodedImage& out, const char*
                 }
             }
         }
-        return true;
+        return in.Ok() || fail("DDS file too short");
     }
 
     if (!(pfFlags & FlagRgb)) return fail("unsupported DDS pixel format");
     if (bitCount != 16 && bitCount != 24 && bitCount != 32) return fail("unsupported DDS depth");
     Channel r, g, b, a;
-    uint32_t alphaMask = (pfFlags & FlagAlphaPixels) ? U32(bytes + 104) : 0;
-    if (!r.Init(U32(bytes + 92), 0) || !g.Init(U32(bytes + 96), 0) ||
-        !b.Init(U32(bytes + 100), 0) || !a.Init(alphaMask, 255))
+    uint32_t alphaMask = (pfFlags & FlagAlphaPixels) ? alphaBits : 0;
+    if (!r.Init(redMask, 0) || !g.Init(greenMask, 0) || !b.Init(blueMask, 0) ||
+        !a.Init(alphaMask, 255))
         return fail("bad DDS bit masks");
     size_t pixelBytes = bitCount / 8;
     size_t pitch = w * pixelBytes;
     if (available / pitch < h) return fail("DDS file too short");
     out.argb.resize(w * h);
     for (size_t y = 0; y < h; ++y) {
-        const uint8_t* row = data + y * pitch;
         for (size_t x = 0; x < w; ++x) {
-            const uint8_t* p = row + x * pixelBytes;
-            uint32_t pixel = p[0] | uint32_t{p[1]} << 8;
-            if (pixelBytes > 2) pixel |= uint32_t{p[2]} << 16;
-            if (pixelBytes > 3) pixel |= uint32_t{p[3]} << 24;
+            uint32_t pixel = in.U16();
+            if (pixelBytes > 2) pixel |= uint32_t{in.U8()} << 16;
+            if (pixelBytes > 3) pixel |= uint32_t{in.U8()} << 24;
             out.argb[y * w + x] =
                 a.Read(pixel) << 24 | r.Read(pixel) << 16 | g.Read(pixel) << 8 | b.Read(pixel);
         }
     }
-    return true;
+    return in.Ok() || fail("DDS file too short");
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/byte_reader.h"
 #include "platform/gfx_device.h"
 #include "platform/image_decode.h"
 
@@ -23,20 +24,19 @@ bool IsDds(const uint8_t* b, size_t n) {
     return n >= 4 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ';
 }
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 // The image reader fills a BMP cut short with black; such a file is refused
 // here instead. Only uncompressed pixels have a size known from the header.
 bool BmpPixelsPresent(const uint8_t* b, size_t n) {
-    if (n < 34) return false;
-    uint32_t offset = Le32(b + 10), headerSize = Le32(b + 14);
+    ByteReader in(b, n);
+    in.Skip(10);  // signature, file size, reserved
+    const uint32_t offset = in.U32(), headerSize = in.U32();
+    const int64_t width = in.I32();
+    const int64_t height = in.I32();
+    in.Skip(2);  // planes
+    const uint32_t bits = in.U16();
+    const uint32_t compression = in.U32();
+    if (!in.Ok()) return false;
     if (headerSize < 40) return true;  // the old core header: left to the reader
-    int64_t width = static_cast<int32_t>(Le32(b + 18));
-    int64_t height = static_cast<int32_t>(Le32(b + 22));
-    uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
-    uint32_t compression = Le32(b + 30);
     if (compression != 0 && compression != 3) return true;
     if (width <= 0 || height == 0 || width > MaxImageSize || height > MaxImageSize ||
         height < -MaxImageSize || bits == 0 || bits > 32)

@@ -11,38 +11,25 @@
 
 #include "engine/util/file_checksum.h"
 #include "engine/util/message_box_format.h"
+#include "platform/byte_reader.h"
 
 namespace {
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-float ReadF32(const uint8_t* p) {
-    uint32_t bits = ReadU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // Field by field, in the record's order.
-const uint8_t* ReadFloats(const uint8_t* p, float* out, int count) {
-    for (int i = 0; i < count; i++, p += 4)
-        out[i] = ReadF32(p);
-    return p;
+void ReadFloats(ByteReader& in, float* out, int count) {
+    for (int i = 0; i < count; i++)
+        out[i] = in.F32();
 }
 
-void DecodeBlock(const uint8_t* p, Block& block) {
-    p = ReadFloats(p, block.x, BlockCornerCount);
-    p = ReadFloats(p, block.y, BlockCornerCount);
-    p = ReadFloats(p, block.z, BlockCornerCount);
-    p = ReadFloats(p, block.u, BlockFaceCount * 4);
-    p = ReadFloats(p, block.v, BlockFaceCount * 4);
-    for (int f = 0; f < BlockFaceCount; f++, p += 4) {
-        block.texture[f] = static_cast<int32_t>(ReadU32(p));
-    }
-    block.reserved = static_cast<int32_t>(ReadU32(p));
+void DecodeBlock(ByteReader& in, Block& block) {
+    ReadFloats(in, block.x, BlockCornerCount);
+    ReadFloats(in, block.y, BlockCornerCount);
+    ReadFloats(in, block.z, BlockCornerCount);
+    ReadFloats(in, block.u, BlockFaceCount * 4);
+    ReadFloats(in, block.v, BlockFaceCount * 4);
+    for (int f = 0; f < BlockFaceCount; f++)
+        block.texture[f] = in.I32();
+    block.reserved = in.I32();
 }
 
 // Face f's corner j as a point in file units.
@@ -172,20 +159,20 @@ void ReleaseBlockResources(BlockMap& map, GfxDevice& device, TextureTable& textu
 }
 
 bool DecodeBlockFile(const uint8_t* bytes, std::size_t size, BlockFile& out) {
-    if (size < BlockHeaderSize) return false;
+    ByteReader in(bytes, size);
+    if (!in.Has(BlockHeaderSize)) return false;
     for (int t = 0; t < BlockTextureCount; t++) {
-        const uint8_t* name = bytes + t * BlockTextureNameSize;
+        char* name = out.textureNames[t];
+        in.Bytes(name, BlockTextureNameSize);
         if (!std::memchr(name, 0, BlockTextureNameSize)) return false;
-        std::memcpy(out.textureNames[t], name, BlockTextureNameSize);
     }
-    auto count = static_cast<int16_t>(
-        static_cast<uint16_t>(bytes[BlockNamesSize] | bytes[BlockNamesSize + 1] << 8));
+    const int16_t count = in.I16();
     if (count < 0) return false;
     int n = count > MaxBlocks ? MaxBlocks : count;
-    if (size < BlockHeaderSize + n * BlockRecordSize) return false;
-    for (int b = 0; b < n; b++) {
-        DecodeBlock(bytes + BlockHeaderSize + b * BlockRecordSize, out.blocks[b]);
-    }
+    if (!in.Has(static_cast<std::size_t>(n) * BlockRecordSize)) return false;
+    for (int b = 0; b < n; b++)
+        DecodeBlock(in, out.blocks[b]);
+    if (!in.Ok()) return false;
     out.blockCount = n;
     return true;
 }

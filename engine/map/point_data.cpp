@@ -10,30 +10,19 @@
 #include "engine/shell_state.h"
 #include "engine/util/file_prefix.h"
 #include "engine/util/message_box_format.h"
+#include "platform/byte_reader.h"
 
 namespace {
 
-float ReadF32(const uint8_t* p) {
-    const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-int16_t ReadI8(const uint8_t* p) {
-    return static_cast<int8_t>(p[0]);
-}
-
-void DecodePoint(const uint8_t* p, MapPoint& point) {
-    point.x = ReadF32(p) * 0.1f;
-    point.y = ReadF32(p + 4) * 0.1f;
-    point.z = ReadF32(p + 8) * 0.1f;
-    point.r = ReadF32(p + 12);
-    point.kind = static_cast<int8_t>(p[16]);
-    point.param1 = ReadI8(p + 17);
-    point.param2 = ReadI8(p + 18);
-    point.id = ReadI8(p + 19);
+void DecodePoint(ByteReader& in, MapPoint& point) {
+    point.x = in.F32() * 0.1f;
+    point.y = in.F32() * 0.1f;
+    point.z = in.F32() * 0.1f;
+    point.r = in.F32();
+    point.kind = in.I8();
+    point.param1 = in.I8();
+    point.param2 = in.I8();
+    point.id = in.I8();
     point.unresolved = 0;
 }
 
@@ -64,15 +53,18 @@ bool DecodePointRecords(const uint8_t* bytes, std::size_t size, PointTable& tabl
     table.pointCount = 0;
     if (maxPoints > PointTableCapacity) maxPoints = PointTableCapacity;
     if (maxPoints < 0) maxPoints = 0;
-    if (size < PointHeaderSize) return false;
-    const int count = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
+    ByteReader in(bytes, size);
+    if (!in.Has(PointHeaderSize)) return false;
+    const int count = in.I16();
     // A negative count places nothing, like a count of 0.
     if (count <= 0) return true;
-    const std::size_t inFile = (size - PointHeaderSize) / PointRecordSize;
+    // A file cut short keeps its whole records.
+    const std::size_t inFile = in.Remaining() / PointRecordSize;
     std::size_t n = static_cast<std::size_t>(count < maxPoints ? count : maxPoints);
     if (n > inFile) n = inFile;
     for (std::size_t i = 0; i < n; ++i)
-        DecodePoint(bytes + PointHeaderSize + i * PointRecordSize, table.points[i]);
+        DecodePoint(in, table.points[i]);
+    if (!in.Ok()) return false;
     table.pointCount = static_cast<int32_t>(n);
     return true;
 }

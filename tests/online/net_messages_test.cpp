@@ -16,6 +16,7 @@
 #include "engine/util/game_random.h"
 #include "online/net_message_codec.h"
 #include "online/net_messages.h"
+#include "tests/mutation_harness.h"
 
 namespace {
 
@@ -649,7 +650,10 @@ TEST(MessageCatalogue, EveryIndexFieldIsRangeChecked) {
         {MsgChat, 4, {'x'}, false},  // no NUL at the end
         {MsgTeamChat, 5, {'x'}, false},
         {MsgEnvIdQuery, 0, {0xFF, 0xFF, 0xFF, 0xFF}, true},  // the server answers it
-        {MsgFallDamage, 0, {0x00, 0x00, 0x00, 0x80}, true},
+        {MsgFallDamage, 0, {0x00, 0x00, 0x00, 0x80}, true},  // the low 16 bits count
+        {MsgFallDamage, 0, {0xFF, 0x7F, 0x00, 0x00}, true},
+        {MsgFallDamage, 0, {0xFF, 0xFF, 0x00, 0x00}, false},  // -1 would heal
+        {MsgFallDamage, 0, {0x00, 0x80, 0xFF, 0xFF}, false},
     };
     std::vector<Fixture> fixtures = Fixtures();
     for (const BadField& c : cases) {
@@ -709,110 +713,112 @@ TEST(MessageCatalogue, TextFieldsComeOutTerminated) {
     EXPECT_EQ(f.payload[31 + 20], 0);
 }
 
+// Runs the type's decoder: 1 accepted, 0 refused, -1 no decoder.
+int DecodeAny(uint8_t type, const uint8_t* p, uint16_t n) {
+    static ModelExtentsMessage extents;
+    static PlayerTableMessage table;
+    static ChatMessage chat;
+    switch (type) {
+        case MsgJoinRequest: {
+            JoinRequestMessage m;
+            return DecodeJoinRequest(p, n, m);
+        }
+        case MsgJoinAccept: {
+            JoinAcceptMessage m;
+            return DecodeJoinAccept(p, n, m);
+        }
+        case MsgText: {
+            TextMessage m;
+            return DecodeText(p, n, m);
+        }
+        case MsgPlayerTable:
+        case MsgPing:
+            return DecodePlayerTable(MsgType(type), p, n, table);
+        case MsgChat:
+        case MsgTeamChat:
+            return DecodeChat(MsgType(type), p, n, chat);
+        case MsgRoundStart: {
+            RoundStartMessage m;
+            return DecodeRoundStart(p, n, m);
+        }
+        case MsgHumanState: {
+            HumanStateMessage m;
+            return DecodeHumanState(p, n, m);
+        }
+        case MsgFallDamage: {
+            FallDamageMessage m;
+            return DecodeFallDamage(p, n, m);
+        }
+        case MsgWeaponChange: {
+            WeaponChangeMessage m;
+            return DecodeWeaponChange(p, n, m);
+        }
+        case MsgWeaponDrop: {
+            WeaponDropMessage m;
+            return DecodeWeaponDrop(p, n, m);
+        }
+        case MsgWeaponPickup: {
+            WeaponPickupMessage m;
+            return DecodeWeaponPickup(p, n, m);
+        }
+        case MsgBulletShot: {
+            BulletShotMessage m;
+            return DecodeBulletShot(p, n, m);
+        }
+        case MsgHumanHit: {
+            HumanHitMessage m;
+            return DecodeHumanHit(p, n, m);
+        }
+        case MsgGrenadeThrow: {
+            GrenadeThrowMessage m;
+            return DecodeGrenadeThrow(p, n, m);
+        }
+        case MsgGrenadeExplode: {
+            GrenadeExplodeMessage m;
+            return DecodeGrenadeExplode(p, n, m);
+        }
+        case MsgHumanDeath: {
+            HumanDeathMessage m;
+            return DecodeHumanDeath(p, n, m);
+        }
+        case MsgArticleDestroyed: {
+            ArticleDestroyedMessage m;
+            return DecodeArticleDestroyed(p, n, m);
+        }
+        case MsgHumanRemove: {
+            HumanRemoveMessage m;
+            return DecodeHumanRemove(p, n, m);
+        }
+        case MsgMapToken: {
+            MapTokenMessage m;
+            return DecodeMapToken(p, n, m);
+        }
+        case MsgTeamWish:
+        case MsgEnvIdQuery: {
+            ValueMessage m;
+            return DecodeValue(MsgType(type), p, n, m);
+        }
+        case MsgShotgunShot: {
+            ShotgunShotMessage m;
+            return DecodeShotgunShot(p, n, m);
+        }
+        case MsgModelExtents:
+            return DecodeModelExtents(p, n, extents);
+        case MsgWallMark: {
+            WallMarkMessage m;
+            return DecodeWallMark(p, n, m);
+        }
+        default:
+            return -1;  // no decoder: empty messages and unused types
+    }
+}
+
 // Random payloads of every type and length: the check and every decoder
 // agree and never read outside the payload (run under the sanitizers).
 TEST(MessageCatalogue, RandomPayloadsNeverCrashAndDecodersAgreeWithTheCheck) {
     GameRandom rng;
     rng.Seed(20240611);
     std::vector<uint8_t> storage;
-    auto decodeAll = [](uint8_t type, const uint8_t* p, uint16_t n) -> int {
-        static ModelExtentsMessage extents;
-        static PlayerTableMessage table;
-        static ChatMessage chat;
-        switch (type) {
-            case MsgJoinRequest: {
-                JoinRequestMessage m;
-                return DecodeJoinRequest(p, n, m);
-            }
-            case MsgJoinAccept: {
-                JoinAcceptMessage m;
-                return DecodeJoinAccept(p, n, m);
-            }
-            case MsgText: {
-                TextMessage m;
-                return DecodeText(p, n, m);
-            }
-            case MsgPlayerTable:
-            case MsgPing:
-                return DecodePlayerTable(MsgType(type), p, n, table);
-            case MsgChat:
-            case MsgTeamChat:
-                return DecodeChat(MsgType(type), p, n, chat);
-            case MsgRoundStart: {
-                RoundStartMessage m;
-                return DecodeRoundStart(p, n, m);
-            }
-            case MsgHumanState: {
-                HumanStateMessage m;
-                return DecodeHumanState(p, n, m);
-            }
-            case MsgFallDamage: {
-                FallDamageMessage m;
-                return DecodeFallDamage(p, n, m);
-            }
-            case MsgWeaponChange: {
-                WeaponChangeMessage m;
-                return DecodeWeaponChange(p, n, m);
-            }
-            case MsgWeaponDrop: {
-                WeaponDropMessage m;
-                return DecodeWeaponDrop(p, n, m);
-            }
-            case MsgWeaponPickup: {
-                WeaponPickupMessage m;
-                return DecodeWeaponPickup(p, n, m);
-            }
-            case MsgBulletShot: {
-                BulletShotMessage m;
-                return DecodeBulletShot(p, n, m);
-            }
-            case MsgHumanHit: {
-                HumanHitMessage m;
-                return DecodeHumanHit(p, n, m);
-            }
-            case MsgGrenadeThrow: {
-                GrenadeThrowMessage m;
-                return DecodeGrenadeThrow(p, n, m);
-            }
-            case MsgGrenadeExplode: {
-                GrenadeExplodeMessage m;
-                return DecodeGrenadeExplode(p, n, m);
-            }
-            case MsgHumanDeath: {
-                HumanDeathMessage m;
-                return DecodeHumanDeath(p, n, m);
-            }
-            case MsgArticleDestroyed: {
-                ArticleDestroyedMessage m;
-                return DecodeArticleDestroyed(p, n, m);
-            }
-            case MsgHumanRemove: {
-                HumanRemoveMessage m;
-                return DecodeHumanRemove(p, n, m);
-            }
-            case MsgMapToken: {
-                MapTokenMessage m;
-                return DecodeMapToken(p, n, m);
-            }
-            case MsgTeamWish:
-            case MsgEnvIdQuery: {
-                ValueMessage m;
-                return DecodeValue(MsgType(type), p, n, m);
-            }
-            case MsgShotgunShot: {
-                ShotgunShotMessage m;
-                return DecodeShotgunShot(p, n, m);
-            }
-            case MsgModelExtents:
-                return DecodeModelExtents(p, n, extents);
-            case MsgWallMark: {
-                WallMarkMessage m;
-                return DecodeWallMark(p, n, m);
-            }
-            default:
-                return -1;  // no decoder: empty messages and unused types
-        }
-    };
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
         uint8_t type = uint8_t(rng.Next() & 0xFF);
@@ -830,13 +836,40 @@ TEST(MessageCatalogue, RandomPayloadsNeverCrashAndDecodersAgreeWithTheCheck) {
             b = uint8_t(rng.Next() % 3 == 0 ? 0 : rng.Next());
         const uint8_t* p = storage.empty() ? nullptr : storage.data();
         MsgCheck check = CheckMessage(type, p, length);
-        int decoded = decodeAll(type, p, length);
+        int decoded = DecodeAny(type, p, length);
         if (decoded >= 0) {
             EXPECT_EQ(decoded == 1, check == MsgCheck::Ok) << TypeName(type);
         }
         accepted += check == MsgCheck::Ok;
     }
     EXPECT_GT(accepted, 100);  // the valid path was exercised too
+}
+
+// Every type's fixture cut at every length, then with seeded byte changes:
+// the check and the decoder agree, a fixed-size message cut short is refused,
+// and nothing reads outside the payload (run under the sanitizers).
+TEST(MalformedMessages, EveryPrefixAndSeededChangesOfEveryType) {
+    for (const Fixture& fx : Fixtures()) {
+        SCOPED_TRACE(TypeName(fx.type));
+        const MsgSpec* entry = FindMsgSpec(fx.type);
+        ASSERT_NE(entry, nullptr);
+        const int accepted = ForEveryPrefixAndMutation(
+            fx.bytes, 2102u + fx.type,
+            [&](const uint8_t* p, size_t n) {
+                const uint16_t length = static_cast<uint16_t>(n);
+                const MsgCheck check = CheckMessage(fx.type, p, length);
+                const int decoded = DecodeAny(fx.type, p, length);
+                if (decoded >= 0) {
+                    EXPECT_EQ(decoded == 1, check == MsgCheck::Ok) << n << " bytes";
+                }
+                if (n < entry->minLength) {
+                    EXPECT_NE(check, MsgCheck::Ok) << n << " bytes";
+                }
+                return check == MsgCheck::Ok;
+            },
+            300);
+        EXPECT_GE(accepted, 1);  // the whole fixture at least
+    }
 }
 
 }  // namespace

@@ -90,4 +90,20 @@ TEST(WireFields, ATextFieldWithoutNulIsTerminatedOnRead) {
     EXPECT_STREQ(text, "wxy");
 }
 
+// A payload shorter than its layout: the reads past its end give zeros, take
+// nothing from beyond it, and leave the flag the decoder checks once.
+TEST(WireFields, MalformedShortPayloadReadsZerosAndFlagsTheOverrun) {
+    const uint8_t bytes[3] = {0x01, 0x02, 0x03};
+    WireReader r(bytes);
+    EXPECT_EQ(r.U16(), 0x0201);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.U32(), 0u);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.U8(), 0);  // the end stays the end
+    char text[4] = {'x', 'x', 'x', 'x'};
+    r.Text(text, 4);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(r.Ok());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/gfx_device.h"
 #include "platform/image_decode.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ DecodedImage MustDecode(const std::vector<uint8_t>& file) {
     return image;
 }
 
+// In a folder of this run's own, removed at its end.
 std::string TempPath(const char* name) {
-    return ::testing::TempDir() + name;
+    static const ScratchFolder folder("kestrane_texture_file_");
+    return (folder.Path() / name).string();
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -55,14 +55,7 @@ click_at() {
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" KESTRANE_MESSAGEBOX=stderr \
   ./offline 2>"$work/stderr" &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "offline ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Raidfall'"
+find_window offline
 timeout 10 xdotool windowfocus --sync "$wid" || true
 sleep 1
 xdotool keydown --window "$wid" Return

@@ -22,14 +22,7 @@ echo "== opening, mission list, end"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" KESTRANE_MESSAGEBOX=stderr \
   ./offline 2>"$work/stderr" &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "offline ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Raidfall'"
+find_window offline
 geometry=$(xdotool getwindowgeometry "$wid")
 echo "$geometry"
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"

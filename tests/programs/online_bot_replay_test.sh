@@ -174,9 +174,11 @@ kill_line=$(grep -m 1 '^log: \(alice killed bob\|bob killed alice\)$' "$work/ser
 [ -n "$kill_line" ] || fail "the server's log names no kill"
 echo "$kill_line"
 echo "$winner"
+# The clients' copies of the texts are still on their way when the server
+# logs them.
 for who in alice bob; do
-  grep -qx -- "$kill_line" "$work/$who/online.out" || fail "$who's log lacks '$kill_line'"
-  grep -qx -- "$winner" "$work/$who/online.out" || fail "$who's log lacks '$winner'"
+  wait_line "$work/$who/online.out" "^${kill_line}\$" || fail "$who's log lacks '$kill_line'"
+  wait_line "$work/$who/online.out" "^${winner}\$" || fail "$who's log lacks '$winner'"
 done
 sleep 4  # the round's end returns everybody to the menu
 press_until "$server_win" F6 "$work/server/online.out" '^log: record end$' ||

@@ -33,3 +33,17 @@ wait_end() {
   done
   return 1
 }
+
+# Waits up to 30 s for the window titled $title of process $pid, which must
+# not end meanwhile; sets $wid.
+find_window() {
+  local n
+  wid=""
+  for n in $(seq 300); do
+    wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$1 ended before its window opened"
+    sleep 0.1
+  done
+  fail "no window titled '$title'"
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx_cpu_device.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -86,13 +87,14 @@ GfxDevice* FakeDevice(void*, const GfxPresentParams& params, GfxDeviceChoice cho
 
 class RenderSceneTest : public ::testing::Test {
   protected:
+    ScratchFolder empty{"kestrane_render_scene_"};
     void SetUp() override {
         calls.clear();
         devicesToFail = 0;
         systemOpens = true;
         state.backend = {FakeSystem, FakeDevice, RecordBox};
         // No texture file is found from here.
-        ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+        ASSERT_EQ(chdir(empty.Path().c_str()), 0);
     }
     void TearDown() override { ReleaseDirect3D(state); }
 
@@ -338,7 +340,8 @@ TEST(TextureTable, StartupFilesAndMipCounts) {
 
     // Loaded from the working folder: full chains, one level for the font, the
     // missing files leave their slots empty.
-    std::string dir = ::testing::TempDir() + "texture_table/";
+    const ScratchFolder scratch("kestrane_texture_table_");
+    std::string dir = scratch.Path().string() + "/";
     for (const char* sub : {"", "data", "data/model", "data/model/weapon"})
         mkdir((dir + sub).c_str(), 0755);
     std::vector<uint8_t> rgb(32 * 32 * 3, 0x80);
