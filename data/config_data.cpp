@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/byte_reader.h"
+#include "platform/file_io.h"
 
 const uint8_t KeyCodeTable[KeyCodeCount] = {
     0x26, 0x28, 0x25, 0x27,                                            // arrows
@@ -87,13 +88,10 @@ int LoadConfigFile(ConfigData& config, const char* path) {
     return 1;
 }
 
-void SaveConfigFile(const ConfigData& config, const char* path) {
+bool SaveConfigFile(const ConfigData& config, const char* path) {
     uint8_t bytes[ConfigFileSize];
     EncodeConfig(config, bytes);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    std::fwrite(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
+    return WriteFileAtomically(path, bytes, sizeof bytes);
 }
 
 void SetDefaultConfig(ConfigData& config) {

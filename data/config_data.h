@@ -64,6 +64,7 @@ ConfigData DecodeConfig(const uint8_t* bytes, std::size_t size);
 
 // The settings tool's reader: 0 when the file cannot be opened (silently).
 int LoadConfigFile(ConfigData& config, const char* path);
-// Writes the 47-byte record; a file that cannot be opened is left alone.
-void SaveConfigFile(const ConfigData& config, const char* path = "config.dat");
+// Writes the 47-byte record, replacing the file whole or not at all; on
+// false the old file is as it was.
+bool SaveConfigFile(const ConfigData& config, const char* path = "config.dat");
 void SetDefaultConfig(ConfigData& config);

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 constexpr int PlayerRecordCount = 12;
-// PlayerRecord.human when the player has no human this round.
+// PlayerRecord.human when the player has no human this round. It is also the
+// last slot of a 13-human world, which the network game never hands to a
+// player, so that 12 means only "none".
 constexpr int16_t PlayerNoHuman = 12;
 
 struct PlayerRecord {

@@ -3,6 +3,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
+
+#include "platform/file_io.h"
 
 namespace {
 
@@ -80,16 +83,15 @@ int LoadBanList(EnvIdBanList& list, const char* path) {
 }
 
 bool SaveBanList(const EnvIdBanList& list, const char* path) {
-    File file(path, "w");
-    if (!file.get()) return false;
     const int count = list.count < BanListCapacity ? list.count : BanListCapacity;
-    bool written = true;
+    std::string bytes;
     for (int i = 0; i < count; ++i) {
         char text[EnvIdTextSize];
         FormatEnvId(list.entries[i], text);
-        written = std::fprintf(file.get(), "%s\n", text) > 0 && written;
+        bytes += text;
+        bytes += '\n';
     }
-    return std::fflush(file.get()) == 0 && written;
+    return WriteFileAtomically(path, bytes);
 }
 
 void AddBannedEnvId(EnvIdBanList& list, const EnvId& id) {

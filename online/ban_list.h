@@ -25,8 +25,8 @@ struct EnvIdBanList {
 // of lines skipped.
 int LoadBanList(EnvIdBanList& list, const char* path = BanListPath);
 // Writes the ids in order, one upper-case line each; an empty list leaves an
-// empty file. A file that cannot be created loses the list; returns false
-// then.
+// empty file. The file is replaced whole or not at all: on false the old
+// list is still there.
 bool SaveBanList(const EnvIdBanList& list, const char* path = BanListPath);
 // Appends the id; a full list drops its oldest entry first. No duplicate
 // check is made.

@@ -15,10 +15,19 @@ void LoadCommandPresets(CommandPresets& presets, const char* path) {
             break;
         }
         std::size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
         // A file written with CR LF line ends reads as it would on the
-        // system whose text mode drops the CR.
-        if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+        // system whose text mode turns CR LF into LF: a CR goes only when the
+        // LF follows it, also when the LF is beyond the end of this read.
+        if (length > 0 && line[length - 1] == '\n') {
+            line[--length] = '\0';
+            if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+        } else if (length > 0 && line[length - 1] == '\r') {
+            const int next = std::fgetc(file);
+            if (next == '\n')
+                line[--length] = '\0';
+            else if (next != EOF)
+                std::ungetc(next, file);
+        }
     }
     std::fclose(file);
 }

@@ -39,6 +39,18 @@ int32_t PlayerNumber(NetGame& g, const char* argument) {
     return -1;
 }
 
+// A valid number of a slot that holds a joined player, or -1 after "player
+// number error" or "no such player". Moderation acts on joined players only:
+// a flag on a free slot would close the next peer to join it, and its
+// environment id is the last occupant's.
+int32_t JoinedPlayerNumber(NetGame& g, const char* argument) {
+    const int32_t n = PlayerNumber(g, argument);
+    if (n < 0) return -1;
+    if (g.players.records[n].joined) return n;
+    AddLogLineColored(g.log, "no such player", ConsoleMagenta);
+    return -1;
+}
+
 void SendChat(NetGame& g, MsgType type, const char* text) {
     MsgFrame f;
     EncodeChat(type, text, f);
@@ -168,11 +180,11 @@ void ExecuteCommand(Console& c) {
         AddLogLine(log, g.autoRoundStart ? "auto on" : "auto off");
     } else if (MatchCommand("kick", line, arg)) {
         if (!server) return;
-        const int32_t n = PlayerNumber(g, arg);
+        const int32_t n = JoinedPlayerNumber(g, arg);
         if (n >= 0) Remove(g, n, "kicked");
     } else if (MatchCommand("ban", line, arg)) {
         if (!server) return;
-        const int32_t n = PlayerNumber(g, arg);
+        const int32_t n = JoinedPlayerNumber(g, arg);
         if (n < 0) return;
         // A slot without a connection holds no address of the player; the
         // last peer that used it must not be banned in its place.
@@ -185,7 +197,7 @@ void ExecuteCommand(Console& c) {
         AddLogLineColored(log, "unbanned", ConsoleYellow);
     } else if (MatchCommand("idban", line, arg)) {
         if (!server) return;
-        const int32_t n = PlayerNumber(g, arg);
+        const int32_t n = JoinedPlayerNumber(g, arg);
         if (n < 0) return;
         AddBannedEnvId(g.banList, g.clients[n].envId);
         Remove(g, n, "envid-banned");

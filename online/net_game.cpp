@@ -46,10 +46,14 @@ int32_t PlayerLimit(const NetGame& g) {
     return std::clamp(g.players.maxPlayers, 1, PlayerRecordCount);
 }
 
+bool IsPlayerHuman(const NetGame& g, int32_t human) {
+    return human >= 0 && human < PlayerNoHuman && IsHumanSlot(g.world, human);
+}
+
 int32_t HumanOfPlayer(const NetGame& g, int32_t slot) {
     if (slot < 0 || slot >= PlayerRecordCount) return -1;
     const int32_t h = g.players.records[slot].human;
-    return IsHumanSlot(g.world, h) ? h : -1;
+    return IsPlayerHuman(g, h) ? h : -1;
 }
 
 int32_t OwnHuman(const NetGame& g) {

@@ -158,8 +158,12 @@ bool IsServer(const NetGame& g);
 int32_t PlayerLimit(const NetGame& g);
 // The client's own human, or -1 without a slot.
 int32_t OwnHuman(const NetGame& g);
-// The human of a player slot, or -1 when it has none or the slot is out of
-// the table.
+// Whether a player may hold the human: a placed slot below 12. Human 12 is
+// a real slot on a map of 13 humans, but PlayerRecord.human 12 means "none",
+// so no player ever holds it.
+bool IsPlayerHuman(const NetGame& g, int32_t human);
+// The human of a player slot, or -1 when it has none (12 included) or the
+// slot is out of the table.
 int32_t HumanOfPlayer(const NetGame& g, int32_t slot);
 bool SendFrame(NetGame& g, const MsgFrame& f, int slot);
 bool SendFrameNoWait(NetGame& g, const MsgFrame& f, int slot);

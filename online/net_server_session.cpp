@@ -267,7 +267,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
             std::snprintf(text, sizeof text, "psr:%.2f fs:%d t:%d sq:%d ik:%.1f hstb:%.1f ib:%d",
                           static_cast<double>(g.shell.speedRatio), g.config.frameSkip,
                           g.roundFramesLeft, NetOutgoingCount(g.transport, s),
-                          static_cast<double>(c.kickScore), static_cast<double>(c.stateRate), 0);
+                          static_cast<double>(c.kickScore), static_cast<double>(c.stateRate),
+                          g.banList.count);
             SendText(g, s, text, NetPaleGreen, true);
         } break;
         default:

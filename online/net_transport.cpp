@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/byte_reader.h"
 #include "platform/clock.h"
 
 namespace {
@@ -410,10 +411,12 @@ void NetBroadcast(NetTransport& t, const uint8_t* payload, uint16_t length, uint
 
 int NetTakeReceived(NetSlot& s, uint8_t* payload, uint16_t* length, uint8_t* type) {
     if (s.receiveState != ReceiveComplete) return 0;
-    uint16_t len = static_cast<uint16_t>(s.receiveBuffer[0] | (s.receiveBuffer[1] << 8));
-    *length = len;
-    *type = s.receiveBuffer[2];
-    std::memcpy(payload, s.receiveBuffer + NetFrameHeaderSize, len);
+    // The frame reader completes only frames that fit the buffer.
+    ByteReader header(s.receiveBuffer, NetFrameHeaderSize);
+    const uint16_t len = header.U16();
+    *type = header.U8();
+    *length = len <= NetMaxPayload ? len : 0;
+    std::memcpy(payload, s.receiveBuffer + NetFrameHeaderSize, *length);
     s.receiveCount = 0;
     s.receiveState = ReceiveLength;
     return 1;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "data/mesh_files.h"
 #include "engine/assets/sound.h"
@@ -13,6 +12,7 @@
 #include "engine/render/screens.h"
 #include "engine/shell/score_file.h"
 #include "engine/util/message_box_format.h"
+#include "engine/util/startup_seed.h"
 #include "engine/util/version_text.h"
 #include "online/message_log_draw.h"
 #include "platform/clipboard.h"
@@ -62,7 +62,9 @@ OnlineGame::OnlineGame(ShellState& shellState, ConfigData& configData, GameRando
 }
 
 int OnlineGame::InitGame() {
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    // Every process draws its own ids: the world's generator makes the
+    // shot, grenade and drop ids that peers match their copies by.
+    SeedAtStartup(random, world.random);
 
     // The library must be there even when sound is switched off.
     if (!LoadSoundLibrary(sound, SoundProgram::Online)) {
@@ -156,7 +158,8 @@ void OnlineGame::ShutdownGame() {
         ReleaseSystemFont(device, fonts, 0);
     }
     ReleaseDirect3D(d3d);
-    if (shell.netRole == NetRoleServer) SaveBanList(net.banList, net.banListFile);
+    if (shell.netRole == NetRoleServer && !SaveBanList(net.banList, net.banListFile))
+        std::fprintf(stderr, "%s could not be saved; the old list is kept\n", net.banListFile);
 }
 
 void OnlineGame::RenderScene() {
@@ -185,7 +188,9 @@ void OnlineGame::ClearFloatingTexts() {
 }
 
 bool OnlineGame::ClientJoinedRunningGame() {
-    return transport->netState.load() == NetStateRunning && players.ownPlayerSlot >= 0 &&
+    // What the network driver last saw, not the live state: a connection
+    // that fails in the last frame has not had its score saved yet.
+    return net.lastNetState == NetStateRunning && players.ownPlayerSlot >= 0 &&
            players.ownPlayerSlot < PlayerRecordCount;
 }
 

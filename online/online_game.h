@@ -41,7 +41,8 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     void RenderScene() override;
     void ClearFloatingTexts() override;
     void ResetHitFlash() override;
-    // A client whose transport runs and that holds a player slot.
+    // A client whose network driver last saw the transport running and that
+    // holds a player slot.
     bool ClientJoinedRunningGame() override;
     // Adds the own player's score, kills and deaths to score.txt.
     void SaveScoreFile() override;

@@ -44,6 +44,23 @@ void GrantTeamWishes(NetGame& g, const int (&order)[PlayerRecordCount], int32_t 
     }
 }
 
+// A joined player whose entry of the spawn order list is empty, or holds
+// human 12 (which no player may hold), takes the first entry that belongs to
+// no joined player and holds a human a player may take; without one it has
+// no human this round. Nothing is drawn, so the draws stay as they were.
+void GiveSpareHumans(NetGame& g, const SpawnOrderList& list) {
+    int spare = 0;
+    for (int i = 0; i < PlayerRecordCount; ++i) {
+        PlayerRecord& r = g.players.records[i];
+        if (!r.joined || r.human != PlayerNoHuman) continue;
+        while (spare < SpawnOrderCount &&
+               (g.players.records[spare].joined || !IsPlayerHuman(g, list.entry[spare])))
+            ++spare;
+        if (spare == SpawnOrderCount) return;
+        r.human = static_cast<int16_t>(list.entry[spare++]);
+    }
+}
+
 void CountRoundEnd(NetGame& g) {
     g.roundEndState = RoundEndOver;
     g.roundEndCountdown = RoundEndFrames;
@@ -51,8 +68,8 @@ void CountRoundEnd(NetGame& g) {
 
 void CreditWipeout(NetGame& g, int32_t winner) {
     for (PlayerRecord& r : g.players.records) {
-        if (!r.joined || r.human == PlayerNoHuman) continue;
-        const int32_t team = TeamOf(g, IsHumanSlot(g.world, r.human) ? r.human : -1);
+        if (!r.joined || !IsPlayerHuman(g, r.human)) continue;
+        const int32_t team = TeamOf(g, r.human);
         if (team == winner) r.score = static_cast<int16_t>(r.score + 1);
         if (team == 1 - winner) r.score = static_cast<int16_t>(r.score - 1);
     }
@@ -133,10 +150,9 @@ void AssignHumansToPlayers(NetGame& g) {
     for (int i = 0; i < PlayerRecordCount; ++i) {
         if (!g.players.records[i].joined) continue;
         const int32_t h = AccessSpawnOrderList(list, g.random, SpawnOrderEntry, i);
-        // An empty entry leaves the player without a human this round.
-        g.players.records[i].human =
-            static_cast<int16_t>(IsHumanSlot(g.world, h) ? h : PlayerNoHuman);
+        g.players.records[i].human = static_cast<int16_t>(IsPlayerHuman(g, h) ? h : PlayerNoHuman);
     }
+    GiveSpareHumans(g, list);
     GrantTeamWishes(g, order, 1);
     GrantTeamWishes(g, order, 2);
     LinkPlayersToHumans(g);

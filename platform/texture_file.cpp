@@ -46,6 +46,14 @@ bool BmpPixelsPresent(const uint8_t* b, size_t n) {
     return uint64_t{offset} + row * rows <= n;
 }
 
+// A 32-bit BMP without bit masks keeps its fourth byte unused: its pixels
+// are opaque, as those of any bitmap without an alpha channel.
+bool BmpIgnoresAlpha(const uint8_t* b, size_t n) {
+    if (n < 34 || Le32(b + 14) < 40) return false;
+    const uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
+    return bits == 32 && Le32(b + 30) == 0;
+}
+
 bool DecodeWithStb(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
     if (size > 0x7FFFFFFF) {
         *error = "image file too large";
@@ -89,7 +97,14 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out, const cha
         *error = "BMP file too short";
         return false;
     }
-    if (IsBmp(bytes, size) || IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
+    if (IsJpeg(bytes, size)) return DecodeWithStb(bytes, size, out, error);
+    if (IsBmp(bytes, size)) {
+        if (!DecodeWithStb(bytes, size, out, error)) return false;
+        if (BmpIgnoresAlpha(bytes, size))
+            for (uint32_t& pixel : out.argb)
+                pixel |= 0xFF000000u;
+        return true;
+    }
     *error = "unknown image format";
     return false;
 }

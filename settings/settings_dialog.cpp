@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/message_box.h"
 #include "settings/name_text.h"
 
 const int SwitchControlTable[SwitchCount] = {
@@ -47,7 +48,10 @@ void SaveControls(SettingsDialog& dialog) {
     for (int i = 0; i < SwitchCount; ++i)
         *SwitchField(config, i) = dialog.switchChecked[i] ? 1 : 0;
     FitNameText(dialog.nameText, config.name);
-    SaveConfigFile(config, dialog.configPath);
+    // The program ends all the same; the user learns that the old settings
+    // stayed.
+    if (!SaveConfigFile(config, dialog.configPath))
+        ShowMessageBox("error", "config.dat could not be saved", MessageBoxIcon::Error);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -37,16 +37,25 @@ bool ValidSlot(int sample) {
     return sample >= 0 && sample < SNDLITE_SAMPLES;
 }
 
+// Samples are seconds long; a larger file is refused before it is read.
+constexpr off_t MaxSampleFileBytes = off_t{64} << 20;
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
-    uint8_t buffer[16384];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + count);
+    // A folder opens fine on Linux; only a regular file of a sound's size
+    // is read.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        info.st_size > MaxSampleFileBytes) {
+        std::fclose(file);
+        return false;
     }
-    // A folder opens fine on Linux and fails on the first read.
-    bool ok = !std::ferror(file) && !bytes.empty() && bytes.size() <= INT_MAX;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    const size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
+    // A file that shrank while it was read is taken as far as it goes.
+    bytes.resize(count);
+    bool ok = !std::ferror(file) && !bytes.empty();
     std::fclose(file);
     return ok;
 }

@@ -4,6 +4,6 @@
 int main() {
     ConfigData config;
     SetDefaultConfig(config);
-    SaveConfigFile(config, "config.dat");
+    if (!SaveConfigFile(config, "config.dat")) return 1;
     return 0;
 }

@@ -32,6 +32,18 @@ void DecodeBlock(ByteReader& in, Block& block) {
     block.reserved = in.I32();
 }
 
+// A corner further out than this (in file units), infinite or NaN would make
+// the face normals and the shading's angles NaN; within it every product of
+// the geometry stays finite.
+constexpr float MaxCornerCoordinate = 1.0e6f;
+
+bool CornersInRange(const Block& block) {
+    for (const float* axis : {block.x, block.y, block.z})
+        for (int c = 0; c < BlockCornerCount; c++)
+            if (!(std::fabs(axis[c]) <= MaxCornerCoordinate)) return false;
+    return true;
+}
+
 // Face f's corner j as a point in file units.
 Vector3 FaceCorner(const Block& block, int f, int j) {
     return BlockCorner(block, BlockFaceCorners[f][j]);
@@ -170,8 +182,10 @@ bool DecodeBlockFile(const uint8_t* bytes, std::size_t size, BlockFile& out) {
     if (count < 0) return false;
     int n = count > MaxBlocks ? MaxBlocks : count;
     if (!in.Has(static_cast<std::size_t>(n) * BlockRecordSize)) return false;
-    for (int b = 0; b < n; b++)
+    for (int b = 0; b < n; b++) {
         DecodeBlock(in, out.blocks[b]);
+        if (!CornersInRange(out.blocks[b])) return false;
+    }
     if (!in.Ok()) return false;
     out.blockCount = n;
     return true;

@@ -108,8 +108,10 @@ bool IsPlaceableSpawn(const PointTable& table, const MapPoint& point) {
 }
 
 bool IsPlaceableSpawnFor(const PointTable& table, const MapPoint& point, int teamCount) {
-    if (!IsSpawnKind(point.kind) || point.unresolved != 0) return false;
-    if (!IsPointIndex(table, point.param1) || !IsPointIndex(table, point.param2)) return false;
+    // Only the info reference is used as an index; a path reference that
+    // names no point keeps its raw value and the human is still placed.
+    if (!IsSpawnKind(point.kind) || (point.unresolved & UnresolvedParam1) != 0) return false;
+    if (!IsPointIndex(table, point.param1)) return false;
     const MapPoint& info = table.points[point.param1];
     return info.kind == PointHumanInfo && IsHumanType(info.param1) && info.param2 >= 0 &&
            info.param2 < teamCount;

@@ -84,8 +84,9 @@ void ResolvePointReferences(PointTable& table);
 // `unresolved`.
 void ResolvePointReference(const PointTable& table, MapPoint& point, int16_t& param, uint8_t bit);
 
-// What LoadMapWorld may place from a point. A spawn needs both references
-// resolved, and its info point a human type of the built-in table and a team
+// What LoadMapWorld may place from a point. A spawn needs its info reference
+// resolved (its path reference may name no point: the human keeps the raw
+// value), and its info point a human type of the built-in table and a team
 // of the online program; a weapon point a weapon other than 0; an article
 // point an online article kind. The info point must be a PointHumanInfo. Waypoints and other kinds
 // are never placed.

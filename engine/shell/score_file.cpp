@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/file_io.h"
+
 namespace {
 
 // Each line is read whole; only its first 127 characters count.
@@ -49,9 +51,9 @@ int32_t Total(int64_t old, int16_t add) {
 
 }  // namespace
 
-void SaveScoreFile(const PlayerTable& players, const char* path) {
+bool SaveScoreFile(const PlayerTable& players, const char* path) {
     const int32_t own = players.ownPlayerSlot;
-    if (own < 0 || own >= PlayerRecordCount) return;
+    if (own < 0 || own >= PlayerRecordCount) return true;  // nothing to add
     const PlayerRecord& r = players.records[own];
 
     int64_t old[3] = {0, 0, 0};  // score, kills, deaths
@@ -67,8 +69,6 @@ void SaveScoreFile(const PlayerTable& players, const char* path) {
         std::fclose(in);
     }
 
-    std::FILE* out = std::fopen(path, "w");
-    if (!out) return;
     const int32_t score = Total(old[0], r.score);
     const int32_t kills = Total(old[1], r.kills);
     const int32_t deaths = Total(old[2], r.deaths);
@@ -76,9 +76,13 @@ void SaveScoreFile(const PlayerTable& players, const char* path) {
     // player who never died shows the kill total.
     const float ratio = deaths != 0 ? static_cast<float>(kills) / static_cast<float>(deaths)
                                     : static_cast<float>(kills);
-    std::fprintf(out, "Score:%d\n", score);
-    std::fprintf(out, "Kill :%d\n", kills);
-    std::fprintf(out, "Death:%d\n", deaths);
-    std::fprintf(out, "K/D  :%.2f", static_cast<double>(ratio));
-    std::fclose(out);
+    char text[160];
+    const int length = std::snprintf(text, sizeof text, "Score:%d\nKill :%d\nDeath:%d\nK/D  :%.2f",
+                                     score, kills, deaths, static_cast<double>(ratio));
+    if (length < 0 || length >= static_cast<int>(sizeof text) ||
+        !WriteFileAtomically(path, text, static_cast<std::size_t>(length))) {
+        std::fprintf(stderr, "%s could not be saved; the old totals are kept\n", path);
+        return false;
+    }
+    return true;
 }

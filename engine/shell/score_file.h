@@ -14,6 +14,7 @@ constexpr const char* ScoreFilePath = "./score.txt";
 // A missing file, a missing line or one too short to hold a number counts 0;
 // with no deaths the ratio line shows the kill total. Nothing happens when
 // the own slot is not one of the twelve records (the server, replays, a
-// client before its join answer). A file that cannot be written is left as
-// it was; nothing is reported.
-void SaveScoreFile(const PlayerTable& players, const char* path = ScoreFilePath);
+// client before its join answer). The file is replaced whole or not at all:
+// when it cannot be, the old file stays as it was, the failure is named on
+// standard error and the result is false.
+bool SaveScoreFile(const PlayerTable& players, const char* path = ScoreFilePath);

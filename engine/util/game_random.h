@@ -1,6 +1,6 @@
 // The game's random generator: the C library's classic linear congruential
-// generator with its 15-bit range (0 to 32767). One per world; seeded from the
-// clock at start-up and from a fixed seed in tests. The C library's own rand()
+// generator with its 15-bit range (0 to 32767). One per world; seeded at start-up
+// (startup_seed.h) and from a fixed seed in unit tests. The C library's own rand()
 // is never used for game decisions.
 #pragma once
 

@@ -1,12 +1,11 @@
 // Start-up and shut-down of the offline program, and its screens' inputs.
 #include "offline/shell/offline_game.h"
 
-#include <ctime>
-
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
 #include "engine/util/message_box_format.h"
+#include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
 #include "offline/ai/bot_ai.h"
 #include "offline/mission/mission_events.h"
@@ -48,7 +47,7 @@ MissionStartContext OfflineGame::MissionStart() {
 }
 
 int OfflineGame::InitGame() {
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    random.Seed(StartupSeed());
     if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
         MessageBoxFormat("error", "dll load failed");
         return 0;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/platform/failing_write.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -42,7 +43,14 @@ TEST_F(ConfigFileTest, DefaultRecordBytes) {
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ConfigData config;
     SetDefaultConfig(config);
-    SaveConfigFile(config, Path().c_str());
+    ASSERT_TRUE(SaveConfigFile(config, Path().c_str()));
+    EXPECT_EQ(ReadAll(Path()), expected);
+    {
+        // A disk that fills after 20 bytes keeps the old record whole.
+        FailingWrites full(20);
+        config.mouseSensitivity = 40;
+        EXPECT_FALSE(SaveConfigFile(config, Path().c_str()));
+    }
     EXPECT_EQ(ReadAll(Path()), expected);
 
     ConfigData back;

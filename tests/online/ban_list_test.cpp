@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/platform/failing_write.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -138,6 +139,16 @@ TEST_F(BanListTest, SavesUpperCaseLinesAndLoadsThemBack) {
     EXPECT_EQ(Read(path), "");
     // A file that cannot be created reports it.
     EXPECT_FALSE(SaveBanList(list, (dir / "no" / "banlist.txt").string().c_str()));
+    // A write that fails half way keeps the old list whole.
+    ASSERT_TRUE(SaveBanList(list, path.c_str()));
+    EnvIdBanList longer;
+    for (uint8_t i = 1; i <= 10; ++i)
+        AddBannedEnvId(longer, Id(i, i, i));
+    {
+        FailingWrites full(12);
+        EXPECT_FALSE(SaveBanList(longer, path.c_str()));
+    }
+    EXPECT_EQ(Read(path), "AB-CD-EF\n01-02-03\nAB-CD-EF\n");
 }
 
 TEST(BanListAdd, AnEleventhIdDropsTheOldest) {

@@ -35,14 +35,21 @@ class CommandPresetsTest : public ::testing::Test {
 TEST_F(CommandPresetsTest, LinesFillF5ToF8InOrder) {
     struct Entry {
         std::string bytes;
-        const char* expected[CommandPresetCount];
+        std::string expected[CommandPresetCount];
     };
+    const std::string x126(126, 'x');
     const Entry table[] = {
         {"say hi\nkick 2\nauto\nrec\nversion\n", {"say hi", "kick 2", "auto", "rec"}},
         {"say hi\r\nwish red\r\n", {"say hi", "wish red", "", ""}},
         {"say no end", {"say no end", "", "", ""}},
         {"\n\nhelp\n", {"", "", "help", ""}},
         {"", {"", "", "", ""}},
+        // A CR LF line of 126 characters fills the read up to its CR; the LF
+        // after it belongs to the same line, so the later presets stay put.
+        {x126 + "\r\nsay two\r\nsay three\r\n", {x126, "say two", "say three", ""}},
+        // A lone CR stays, as it would in text mode.
+        {"say a\rb\r\nauto\r", {"say a\rb", "auto\r", "", ""}},
+        {x126 + "\rauto\n", {x126 + "\r", "auto", "", ""}},
     };
     for (const Entry& entry : table) {
         Load(entry.bytes);

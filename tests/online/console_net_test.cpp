@@ -55,6 +55,25 @@ TEST_F(ConsoleNetTest, KickTellsEveryoneAndClosesTheConnection) {
     EXPECT_TRUE(alice.players.records[alice.players.ownPlayerSlot].joined);
 }
 
+// Moderation of a free slot leaves the next peer in that slot alone.
+TEST_F(ConsoleNetTest, ModerationOfAFreeSlotLetsTheNextJoinerIn) {
+    StartServer(4);
+    for (const char* line : {"kick 2", "ban 2", "idban 2"}) {
+        Run(*server, line);
+        EXPECT_EQ(LogLineOldestFirst(server->log, MessageLogLines - 1),
+                  std::string("no such player"))
+            << line;
+    }
+    Join("alice");
+    Join("bob");
+    Peer& carol = Join("carol");
+    EXPECT_EQ(carol.players.ownPlayerSlot, 2);
+    Settle();
+    EXPECT_TRUE(server->players.records[2].joined);
+    EXPECT_FALSE(carol.Logged("error! disconnect"));
+    EXPECT_EQ(server->net->banList.count, 0);
+}
+
 TEST_F(ConsoleNetTest, ClientQueriesAndWishesReachTheServer) {
     StartServer(4);
     Peer& alice = Join("alice");
@@ -72,12 +91,18 @@ TEST_F(ConsoleNetTest, ClientQueriesAndWishesReachTheServer) {
     Run(alice, "envid 3");
     EXPECT_TRUE(RunUntil([&] { return alice.Logged("no such player"); }));
 
+    // The debug answer counts the server's banned ids.
+    AddBannedEnvId(server->net->banList, EnvId{{1, 2, 3}});
+    AddBannedEnvId(server->net->banList, EnvId{{4, 5, 6}});
     Run(alice, "getdebug");
+    std::string debug;
     EXPECT_TRUE(RunUntil([&] {
         for (int i = 0; i < MessageLogLines; ++i)
-            if (std::string(LogLineOldestFirst(alice.log, i)).rfind("psr:", 0) == 0) return true;
-        return false;
+            if (std::string(LogLineOldestFirst(alice.log, i)).rfind("psr:", 0) == 0)
+                debug = LogLineOldestFirst(alice.log, i);
+        return !debug.empty();
     }));
+    EXPECT_TRUE(debug.ends_with(" ib:2")) << debug;
     // A joined client's retry does nothing.
     Run(alice, "retry");
     EXPECT_FALSE(alice.Logged("connecting..."));

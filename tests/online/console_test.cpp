@@ -127,7 +127,7 @@ struct ConsolePeer {
     int32_t seen = 0;
     static inline std::string clipboard;
 
-    ConsolePeer(NetRole role, const char* name) : peer(role, name, rows, 5) {
+    ConsolePeer(NetRole role, const char* name) : peer(role, name, rows) {
         peer.players.maxPlayers = 10;
         // A replay file that cannot be created: "rec" answers "record error".
         peer.net->replay.path = "/nonexistent/replay.dat";
@@ -281,16 +281,20 @@ TEST(ConsoleCommands, EveryCommandInBothRoles) {
         {S, "auto", {"auto off"}, White},
         {C, "auto", {}, 0},
         {S, "kick 2", {"carol kicked"}, Yellow},
-        {S, "kick", {"<none> kicked"}, Yellow},
-        {S, "kick x", {"<none> kicked"}, Yellow},
+        {S, "kick", {"no such player"}, Magenta},
+        {S, "kick x", {"no such player"}, Magenta},
+        {S, "kick 3", {"no such player"}, Magenta},
         {S, "kick 10", {"player number error"}, Magenta},
         {S, "kick -1", {"player number error"}, Magenta},
         {C, "kick 2", {}, 0},
         {S, "ban 2", {"carol banned"}, Yellow},
         {S, "ban 12", {"player number error"}, Magenta},
+        {S, "ban 3", {"no such player"}, Magenta},
         {S, "unban", {"unbanned"}, Yellow},
         {C, "unban", {}, 0},
         {S, "idban 2", {"carol envid-banned"}, Yellow},
+        {S, "idban 3", {"no such player"}, Magenta},
+        {S, "idban 10", {"player number error"}, Magenta},
         {S, "envid 2", {"carol 0A-1B-FF"}, ConsoleLightRed},
         {S, "envid 3", {"no such player"}, Magenta},
         {S, "envid 99", {"player number error"}, Magenta},
@@ -331,6 +335,8 @@ TEST(ConsoleCommands, EveryCommandInBothRoles) {
 TEST(ConsoleCommands, ServerCommandsChangeTheirState) {
     ConsolePeer c(NetRoleServer, "");
     c.peer.players.records[2].human = 5;
+    for (int p : {1, 3, 4})
+        c.peer.players.records[p].joined = 1;
     c.Run("kick 3");
     EXPECT_EQ(c.peer.net->kickFlag[3], 1);
     c.peer.net->bannedIp = 0x01020304u;
@@ -344,6 +350,15 @@ TEST(ConsoleCommands, ServerCommandsChangeTheirState) {
     c.Run("idban 1");
     EXPECT_TRUE(IsEnvIdBanned(c.peer.net->banList, EnvId{{0x0A, 0x1B, 0xFF}}));
     EXPECT_EQ(c.peer.net->kickFlag[1], 1);
+    // A free slot keeps no flag and its last occupant's id is not banned.
+    c.peer.net->clients[5].envId = EnvId{{0x01, 0x02, 0x03}};
+    c.peer.net->bannedIp = 0;
+    for (const char* line : {"kick 5", "ban 5", "idban 5"})
+        c.Run(line);
+    EXPECT_EQ(c.peer.net->kickFlag[5], 0);
+    EXPECT_FALSE(IsEnvIdBanned(c.peer.net->banList, EnvId{{0x01, 0x02, 0x03}}));
+    EXPECT_EQ(c.peer.net->banList.count, 1);
+    EXPECT_EQ(c.NewLines().back(), "no such player");
     c.Run("view 2");
     EXPECT_EQ(c.peer.shell.view.autoView, 0);
     EXPECT_EQ(c.peer.shell.view.viewHuman, 5);

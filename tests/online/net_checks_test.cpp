@@ -37,7 +37,7 @@ class NetChecksTest : public NetGameTest {
         otherDirText = other.string() + "/";
         otherRows = rows;
         otherRows[0].directory = otherDirText.c_str();
-        clients.push_back(std::make_unique<Peer>(NetRoleClient, name, otherRows, 300));
+        clients.push_back(std::make_unique<Peer>(NetRoleClient, name, otherRows));
         Peer& c = *clients.back();
         c.net->scoreFile = scoreFile.c_str();
         nettest::StartClient(*c.transport, "127.0.0.1", port);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/startup_seed.h"
 #include "engine/world/humans.h"
 #include "engine/world/local_controls.h"
 #include "online/net_game.h"
@@ -49,12 +50,12 @@ struct Peer {
     std::unique_ptr<NetGame> net;
     std::unique_ptr<NetWorldHooks> hooks;
 
-    Peer(NetRole role, const char* name, const std::vector<MapEntry>& rows, uint32_t seed) {
+    Peer(NetRole role, const char* name, const std::vector<MapEntry>& rows) {
         SetDefaultConfig(config);
         config.sound = 0;
         std::snprintf(config.name, sizeof config.name, "%s", name);
-        random.Seed(seed);
-        world->random.Seed(seed + 1);
+        // As the program starts: no test may rely on peers seeded apart.
+        SeedAtStartup(random, world->random);
         world->blocks = blocks.get();
         world->config = &config;
         shell.netRole = role;
@@ -145,14 +146,13 @@ class NetGameTest : public ::testing::Test {
     }
 
     void StartServer(int maxPlayers) {
-        server = std::make_unique<Peer>(NetRoleServer, "", rows, 77);
+        server = std::make_unique<Peer>(NetRoleServer, "", rows);
         server->players.maxPlayers = maxPlayers;
         port = nettest::StartServer(*server->transport, maxPlayers);
         server->Step();
     }
     Peer& AddClient(const char* name) {
-        clients.push_back(std::make_unique<Peer>(NetRoleClient, name, rows,
-                                                 static_cast<uint32_t>(100 + clients.size())));
+        clients.push_back(std::make_unique<Peer>(NetRoleClient, name, rows));
         Peer& c = *clients.back();
         c.net->scoreFile = scoreFile.c_str();
         nettest::StartClient(*c.transport, "127.0.0.1", port);

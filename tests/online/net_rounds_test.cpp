@@ -12,7 +12,7 @@ namespace {
 class LocalGame : public NetGameTest {
   protected:
     std::unique_ptr<Peer> Make(NetRole role) {
-        auto p = std::make_unique<Peer>(role, "me", rows, 5);
+        auto p = std::make_unique<Peer>(role, "me", rows);
         p->shell.mapIndex = 0;
         p->net->scoreFile = scoreFile.c_str();
         return p;
@@ -80,6 +80,78 @@ TEST_F(LocalGame, TeamsStayBalancedAndWishesAreGranted) {
     StartRound(*t->net);
     EXPECT_EQ(CountLivingHumansOfTeam(*t->net, 0), 1);
     EXPECT_EQ(CountLivingHumansOfTeam(*t->net, 1), 1);
+}
+
+// The fixture map has 13 humans: slot 0 is no player's, slots 1 to 12 are
+// offered to players, so the spawn order list holds human 12, whose number
+// is also a player's "no human".
+TEST_F(LocalGame, HumanTwelveIsNeverAPlayersOnAMapOfThirteen) {
+    // Three players always get a human, the spare entries standing in for
+    // an entry that holds human 12.
+    for (int round = 0; round < 20; ++round) {
+        auto s = ServerRound({"a", "b", "c"});
+        for (int p = 0; p < 3; ++p) {
+            const int h = s->players.records[p].human;
+            EXPECT_TRUE(h >= 1 && h < PlayerNoHuman) << h;
+            EXPECT_EQ(s->world->humans[h].ownerPlayer, p);
+        }
+        EXPECT_EQ(s->world->humans[12].ownerPlayer, -1);
+        EXPECT_EQ(s->world->humans[12].state, HumanFree);
+    }
+
+    // A player on every slot: eleven humans for twelve players.
+    auto s = ServerRound({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
+    World& w = *s->world;
+    int none = -1;
+    for (int p = 0; p < PlayerRecordCount; ++p) {
+        const int h = s->players.records[p].human;
+        if (h == PlayerNoHuman) none = p;
+        if (h != PlayerNoHuman) {
+            EXPECT_EQ(w.humans[h].ownerPlayer, p);
+        }
+    }
+    ASSERT_GE(none, 0);
+    EXPECT_EQ(HumanOfPlayer(*s->net, none), -1);
+    EXPECT_EQ(w.humans[12].ownerPlayer, -1);
+    EXPECT_EQ(w.humans[12].state, HumanFree);
+
+    // The humanless player's stale state moves no human.
+    const Human before = w.humans[12];
+    HumanStateMessage m;
+    m.x = before.x + 30.0f, m.y = before.y, m.z = before.z;
+    m.steps = 6;
+    m.motion = MotionRun;
+    m.legStep = 3;
+    StoreHumanState(*s->net, none, m);
+    InterpolateRemoteHumans(*s->net);
+    EXPECT_EQ(w.humans[12].x, before.x);
+    EXPECT_EQ(w.humans[12].motion, before.motion);
+    EXPECT_EQ(w.humans[12].legStep, before.legStep);
+
+    // Red wiped out: blue players +1, red -1, the humanless one unchanged.
+    for (int p = 0; p < PlayerRecordCount; ++p) {
+        const int h = s->players.records[p].human;
+        if (h != PlayerNoHuman && w.humans[h].team == 0) w.humans[h].state = HumanDead;
+    }
+    CheckTeamWipeout(*s->net);
+    ASSERT_TRUE(s->Logged("red team was wiped out - BLUE team win"));
+    for (int p = 0; p < PlayerRecordCount; ++p) {
+        const int h = s->players.records[p].human;
+        const int expected = h == PlayerNoHuman ? 0 : w.humans[h].team == 1 ? 1 : -1;
+        EXPECT_EQ(s->players.records[p].score, expected) << p;
+    }
+
+    // A client links no player to human 12, whatever the table says.
+    auto c = Make(NetRoleClient);
+    JoinPlayers(*c, {"me", "you"});
+    LoadRoundMap(*c->net);
+    c->players.records[0].human = 3;
+    c->players.records[1].human = 12;
+    LinkPlayersToHumans(*c->net);
+    RemoveUnownedHumans(*c->net);
+    EXPECT_EQ(c->world->humans[3].ownerPlayer, 0);
+    EXPECT_EQ(c->world->humans[12].ownerPlayer, -1);
+    EXPECT_EQ(c->world->humans[12].state, HumanFree);
 }
 
 TEST_F(LocalGame, DeathsCreditKillsAndNameTheKiller) {

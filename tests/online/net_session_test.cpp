@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/world/bullets.h"
+#include "engine/world/grenades.h"
+#include "engine/world/human_weapons.h"
 #include "tests/online/net_game_fixture.h"
 
 namespace netgame {
@@ -168,6 +170,56 @@ TEST_F(NetGameTest, RelayedShotAppearsAsABulletOnEveryPeer) {
         EXPECT_EQ(b.shooter, alice.OwnHuman());
         EXPECT_EQ(b.damage, 30);
     }
+}
+
+// Peers started as the programs start draw their own ids: the server's
+// copies of two clients' shots and grenades never share one.
+TEST_F(NetGameTest, ClientsStartedAlikeDrawDifferentShotAndGrenadeIds) {
+    StartServer(4);
+    Peer& alice = Join("alice");
+    Peer& bob = Join("bob");
+    StartRoundOnServer();
+    const auto act = [](Peer& p, int8_t weapon, int times) {
+        Human& h = p.world->humans[p.OwnHuman()];
+        h.state = HumanAlive;
+        h.slot = 0;
+        h.weapon[0] = weapon;
+        h.loaded[0] = 1;
+        h.reserve[0] = 20;
+        h.controlBits = ControlFire;
+        h.pitch = 1.5f;  // straight up, so that nothing is hit
+        for (int i = 0; i < times; ++i) {
+            h.fireCooldown = 0;
+            h.loaded[0] = 1;
+            UpdateHumanWeapon(*p.world, p.shell, p.OwnHuman());
+        }
+    };
+    for (Peer* p : {&alice, &bob}) {
+        act(*p, WeaponM4, 3);
+        act(*p, WeaponGrenade, 4);
+    }
+    const World& w = *server->world;
+    const auto count = [&] {
+        int bullets = 0, grenades = 0;
+        for (const Bullet& b : w.bullets)
+            bullets += b.life != 0;
+        for (const Grenade& g : w.grenades)
+            grenades += g.active != 0;
+        return bullets == 6 && grenades == 8;
+    };
+    ASSERT_TRUE(RunUntil(count));
+    const int a = alice.OwnHuman();
+    const int b = bob.OwnHuman();
+    for (const Bullet& x : w.bullets)
+        for (const Bullet& y : w.bullets)
+            if (x.life && y.life && x.shooter == a && y.shooter == b) {
+                EXPECT_NE(x.shotId, y.shotId);
+            }
+    for (const Grenade& x : w.grenades)
+        for (const Grenade& y : w.grenades)
+            if (x.active && y.active && x.thrower == a && y.thrower == b) {
+                EXPECT_NE(x.grenadeId, y.grenadeId);
+            }
 }
 
 TEST_F(NetGameTest, ServerHitKillsAHumanAndTheWipeOutEndsTheRound) {

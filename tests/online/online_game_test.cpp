@@ -65,6 +65,24 @@ TEST_F(OnlineGameTest, StartsWithEverySlotFilledAndReleasesEverything) {
     EXPECT_EQ(game.meshes.mesh[0], nullptr);
 }
 
+// The exit's score save follows what the network driver last saw: a
+// connection that failed in the last frame still counts its game.
+TEST_F(OnlineGameTest, ExitScoreSaveReadsTheDriversLastState) {
+    shell.netRole = NetRoleClient;
+    OnlineGame game(shell, config, random);
+    game.players.ownPlayerSlot = 3;
+    game.transport->netState = NetStateFailed;
+    game.net.lastNetState = NetStateRunning;
+    EXPECT_TRUE(game.ClientJoinedRunningGame());
+    game.transport->netState = NetStateRunning;
+    game.net.lastNetState = NetStateFailed;
+    EXPECT_FALSE(game.ClientJoinedRunningGame());
+    game.net.lastNetState = NetStateRunning;
+    game.players.ownPlayerSlot = -1;
+    EXPECT_FALSE(game.ClientJoinedRunningGame());
+    game.transport->netState = NetStateIdle;
+}
+
 TEST_F(OnlineGameTest, GreetingLinesByPacingAndRole) {
     struct Case {
         int32_t ioPacing;

@@ -83,7 +83,7 @@ class ReplayTest : public ::testing::Test {
             .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
     std::unique_ptr<netgame::Peer> Recorder(int maxPlayers) {
-        auto p = std::make_unique<netgame::Peer>(NetRoleServer, "", rows, 3);
+        auto p = std::make_unique<netgame::Peer>(NetRoleServer, "", rows);
         p->players.maxPlayers = maxPlayers;
         p->net->clock = FakeClock;
         p->net->replay.path = path.c_str();
@@ -92,7 +92,7 @@ class ReplayTest : public ::testing::Test {
     }
     // A program in replay mode as start-up leaves it.
     std::unique_ptr<netgame::Peer> Player() {
-        auto p = std::make_unique<netgame::Peer>(NetRoleClient, "", rows, 4);
+        auto p = std::make_unique<netgame::Peer>(NetRoleClient, "", rows);
         NetResetSlot(*p->transport, 0);
         p->transport->netState = NetStateFailed;
         p->net->lastNetState = NetStateFailed;

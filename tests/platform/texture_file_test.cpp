@@ -292,6 +292,25 @@ TEST(TextureFile, BmpAndJpegByContent) {
     device->ReleaseTexture(t);
 }
 
+// A 32-bit BMP's fourth byte is unused without bit masks: opaque pixels.
+TEST(TextureFile, ThirtyTwoBitBmpIsOpaque) {
+    std::vector<uint8_t> f(54 + 8, 0);
+    f[0] = 'B', f[1] = 'M';
+    Put32(f, 2, static_cast<uint32_t>(f.size()));
+    Put32(f, 10, 54);  // pixels
+    Put32(f, 14, 40);  // header size
+    Put32(f, 18, 2);   // width
+    Put32(f, 22, 1);   // height
+    f[26] = 1;         // planes
+    f[28] = 32;        // bits, BI_RGB
+    const uint8_t pixels[8] = {0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 0x00};
+    std::copy(pixels, pixels + 8, f.begin() + 54);
+    DecodedImage image = MustDecode(f);
+    ASSERT_EQ(image.argb.size(), 2u);
+    EXPECT_EQ(image.argb[0], 0xFF302010u);
+    EXPECT_EQ(image.argb[1], 0xFF605040u);
+}
+
 TEST(TextureFile, MalformedBmpJpegAndUnknownFormatsAreRefused) {
     uint8_t rgb[4 * 4 * 3] = {};
     std::string bmp = TempPath("cut.bmp");

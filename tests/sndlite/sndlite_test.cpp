@@ -296,6 +296,13 @@ TEST_F(SndliteDiskTest, RefusesBadSlotsAndMalformedFiles) {
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, 30);
     fs::path shortData = dir / "short.wav";
     std::ofstream(shortData, std::ios::binary) << bytes.substr(0, 100);
+    // A good sound followed by zeros past the size limit (sparse on disk):
+    // refused by its size, before it is read.
+    fs::path huge = dir / "huge.wav";
+    fs::copy_file(tone, huge);
+    fs::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+    fs::path empty = dir / "empty.wav";
+    std::ofstream(empty).flush();
     for (int opened = 0; opened < 2; ++opened) {
         SCOPED_TRACE(opened ? "after DSinit" : "before DSinit");
         EXPECT_EQ(library.DSload(tone.c_str(), -1), 0);
@@ -305,6 +312,8 @@ TEST_F(SndliteDiskTest, RefusesBadSlotsAndMalformedFiles) {
         EXPECT_EQ(library.DSload(dir.c_str(), 0), 0);
         EXPECT_EQ(library.DSload(junk.c_str(), 0), 0);
         EXPECT_EQ(library.DSload(cut.c_str(), 0), 0);
+        EXPECT_EQ(library.DSload(huge.c_str(), 0), 0);
+        EXPECT_EQ(library.DSload(empty.c_str(), 0), 0);
         // Whatever is there may play; reading past the end must not happen.
         if (library.DSload(shortData.c_str(), 3)) library.DSplay(3, 100, 0);
         EXPECT_EQ(library.DSrelease(-1), 0);

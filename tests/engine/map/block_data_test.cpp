@@ -90,6 +90,28 @@ TEST(BlockFile, MalformedFilesAreRefused) {
     }
 }
 
+// Corners that would make the normals and the shading NaN are refused; the
+// bound itself still decodes.
+TEST(BlockFile, MalformedCornersAreRefused) {
+    struct Case {
+        int coordinate;  // 0-7 x, 8-15 y, 16-23 z of the first block
+        float value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, std::nanf(""), false}, {9, INFINITY, false}, {17, -INFINITY, false},
+        {3, 3.0e38f, false},       {12, -1.0e7f, false}, {23, 1.0000001e6f, false},
+        {5, 1.0e6f, true},         {20, -1.0e6f, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = UnitBoxFile();
+        std::memcpy(bytes.data() + BlockHeaderSize + 4 * c.coordinate, &c.value, 4);
+        BlockFile file{};
+        EXPECT_EQ(DecodeBlockFile(bytes.data(), bytes.size(), file), c.accepted)
+            << c.coordinate << " " << c.value;
+    }
+}
+
 class BlockFileOnDisk : public ::testing::Test {
   protected:
     std::filesystem::path dir;

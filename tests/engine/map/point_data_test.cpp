@@ -133,7 +133,7 @@ TEST(PointData, MalformedPointsAreNotPlaceable) {
         {PointHumanSpawn, 2, 6, false},    {PointHumanSpawn, 3, 6, false},
         {PointHumanSpawn, 4, 6, false},    {PointHumanSpawn, 5, 6, false},
         {PointHumanSpawn, 99, 6, false},  // no point has id 99
-        {PointHumanSpawn, 1, -7, false},  // nor -7
+        {PointHumanSpawn, 1, -7, true},   // nor -7: the path is not needed
         {PointHumanSpawn, -128, 6, false},
     };
     for (const SpawnCase& s : spawns)

@@ -296,7 +296,7 @@ TEST_F(MapStart, MalformedPointsAreSkippedWithoutDrawing) {
         .Add(0, 0, 0, 0, PointHumanSpawn, 2, 1, 0)
         .Add(0, 0, 0, 0, PointHumanSpawn, 3, 1, 0)
         .Add(0, 0, 0, 0, PointHumanSpawn, 77, 1, 0)  // refers to no point
-        .Add(0, 0, 0, 0, PointHumanSpawn, 1, 66, 0)  // its path refers to no point
+        .Add(0, 0, 0, 0, PointHumanSpawn, 1, 66, 0)  // its path refers to no point: placed
         .Add(0, 0, 0, 0, PointWeapon, 23, 90, 4)
         .Add(0, 0, 0, 0, PointWeapon, -9, 90, 5)
         .Add(0, 0, 0, 0, PointArticle, 12, 1, 6)
@@ -305,12 +305,17 @@ TEST_F(MapStart, MalformedPointsAreSkippedWithoutDrawing) {
     Write("temp.pd1", f.bytes);
     Start();
     EXPECT_EQ(boxes, "");
-    ASSERT_EQ(HumansInUse(), 1);
+    ASSERT_EQ(HumansInUse(), 2);
     GameRandom r;
     r.Seed(4242);
-    ExpectPlacedAt(world->humans[0], 3.0f, 0.0f, 0.0f, 0.0f, NextJitter(r));
+    ExpectPlacedAt(world->humans[0], 0.0f, 0.0f, 0.0f, 0.0f, NextJitter(r));
+    EXPECT_EQ(world->humans[0].pathPoint, 66);  // the raw reference
+    EXPECT_EQ(map->spawnOrder.entry[r.Next() % SpawnOrderCount], 0);
+    ExpectPlacedAt(world->humans[1], 3.0f, 0.0f, 0.0f, 0.0f, NextJitter(r));
     for (int i = 3; i <= 10; ++i)
-        EXPECT_EQ(map->points.points[i].id, f.bytes[2 + 20 * i + 19]) << i;  // untouched
+        if (i != 6) {
+            EXPECT_EQ(map->points.points[i].id, f.bytes[2 + 20 * i + 19]) << i;  // untouched
+        }
     for (const WorldWeapon& w : world->worldWeapons)
         EXPECT_EQ(w.weapon, WeaponNone);
     for (const Article& a : world->articles)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/shell/score_file.h"
+#include "tests/platform/failing_write.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -118,8 +119,21 @@ TEST_F(ScoreFile, OnlyTheOwnSlotOfAJoinedClientCounts) {
 
 TEST_F(ScoreFile, AnUnwritableFolderLeavesNothingBehind) {
     const std::string inside = (dir / "gone" / "score.txt").string();
-    SaveScoreFile(Own(0, 1, 1, 1), inside.c_str());
+    EXPECT_FALSE(SaveScoreFile(Own(0, 1, 1, 1), inside.c_str()));
     EXPECT_FALSE(std::filesystem::exists(inside));
+}
+
+TEST_F(ScoreFile, AFailingWriteKeepsTheOldTotals) {
+    const std::string old = "Score:12\nKill :40\nDeath:8\nK/D  :5.00";
+    WriteOld(old);
+    {
+        FailingWrites full(10);
+        EXPECT_FALSE(SaveScoreFile(Own(0, 1, 2, 3), path.c_str()));
+    }
+    EXPECT_EQ(Read(), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(SaveScoreFile(Own(0, 1, 2, 3), path.c_str()));
+    EXPECT_EQ(Read(), "Score:13\nKill :42\nDeath:11\nK/D  :3.82");
 }
 
 }  // namespace

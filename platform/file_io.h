@@ -1,0 +1,14 @@
+// Saving a whole file so that a crash, a kill or a full disk never leaves it
+// half written: the bytes go to a temporary file in the same folder, which
+// is flushed to the disk and then renamed over the old one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// True once the new file has replaced the old one. On false the old file is
+// untouched and no temporary file is left behind.
+bool WriteFileAtomically(const char* path, const void* bytes, std::size_t size);
+inline bool WriteFileAtomically(const char* path, const std::string& text) {
+    return WriteFileAtomically(path, text.data(), text.size());
+}
