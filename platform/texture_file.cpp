@@ -49,9 +49,13 @@ bool BmpPixelsPresent(const uint8_t* b, size_t n) {
 // A 32-bit BMP without bit masks keeps its fourth byte unused: its pixels
 // are opaque, as those of any bitmap without an alpha channel.
 bool BmpIgnoresAlpha(const uint8_t* b, size_t n) {
-    if (n < 34 || Le32(b + 14) < 40) return false;
-    const uint32_t bits = uint32_t{b[28]} | uint32_t{b[29]} << 8;
-    return bits == 32 && Le32(b + 30) == 0;
+    ByteReader in(b, n);
+    in.Skip(14);  // the file header
+    const uint32_t headerSize = in.U32();
+    in.Skip(10);  // width, height, planes
+    const uint32_t bits = in.U16();
+    const uint32_t compression = in.U32();
+    return in.Ok() && headerSize >= 40 && bits == 32 && compression == 0;
 }
 
 bool DecodeWithStb(const uint8_t* bytes, size_t size, DecodedImage& out, const char** error) {
