@@ -160,6 +160,9 @@ void OnlineGame::ShutdownGame() {
     ReleaseDirect3D(d3d);
     if (shell.netRole == NetRoleServer && !SaveBanList(net.banList, net.banListFile))
         std::fprintf(stderr, "%s could not be saved; the old list is kept\n", net.banListFile);
+    // Last: a public server leaves the lobby's list (bounded in time).
+    if (shell.netRole == NetRoleServer && lobby && lobby->publicServer.load() == 1)
+        LobbyUnregister(*lobby);
 }
 
 void OnlineGame::RenderScene() {

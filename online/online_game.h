@@ -21,6 +21,7 @@
 #include "engine/world/debug_bot.h"
 #include "engine/world/local_controls.h"
 #include "online/console.h"
+#include "online/lobby_client.h"
 #include "online/message_log.h"
 #include "online/net_game.h"
 #include "online/net_transport.h"
@@ -102,6 +103,10 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     PlayerTable players;
     // What the network dialog chose, and the connections it asks for.
     NetworkSettings network;
+    // The lobby's shared model (null in tests without one): the game thread
+    // publishes its state for the registration, and a public server
+    // unregisters at shut-down.
+    LobbyShared* lobby = nullptr;
     std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();
     int32_t debugBotOn = 0;
     // Never reset: it survives rounds and the bot being switched off.

@@ -18,6 +18,10 @@ void OnlineGame::UpdateEffects() {
 
 void OnlineGame::UpdateNetwork() {
     ::UpdateNetwork(net);
+    if (lobby) {
+        lobby->lastNetState.store(net.lastNetState);
+        lobby->activeConnections.store(net.activeConnections);
+    }
     if (!echoLog) return;
     for (; echoNext != log.next; echoNext = (echoNext + 1) % MessageLogLines)
         std::printf("log: %s\n", log.lines[echoNext]);
