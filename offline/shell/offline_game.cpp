@@ -1,6 +1,9 @@
 // Start-up and shut-down of the offline program, and its screens' inputs.
 #include "offline/shell/offline_game.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
@@ -48,6 +51,7 @@ MissionStartContext OfflineGame::MissionStart() {
 
 int OfflineGame::InitGame() {
     random.Seed(StartupSeed());
+    echoState = std::getenv("KESTRANE_STATE_STDOUT") != nullptr;
     if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
         MessageBoxFormat("error", "dll load failed");
         return 0;
@@ -141,6 +145,10 @@ void OfflineGame::LoadMapWorld(int source) {
     MissionStartContext c = MissionStart();
     ::LoadMapWorld(c, source);
     shell.view.viewHuman = game.playerHuman;
+    if (echoState && source == 0) {
+        std::printf("state: mission %d, player %d\n", game.missionRow, game.playerHuman);
+        std::fflush(stdout);
+    }
 }
 
 void OfflineGame::ReadLocalControls() {
@@ -153,7 +161,16 @@ void OfflineGame::UpdateHumans() {
     // The focus of the fly-by sound, the zoom and the screens: the player's
     // human, -1 for none.
     shell.view.viewHuman = game.playerHuman;
+    uint8_t before[MaxHumans];
+    for (int i = 0; i < MaxHumans; ++i)
+        before[i] = world.humans[i].state;
     UpdateOfflineHumans(world, shell, game.playerHuman);
+    if (!echoState || shell.screenState != ScreenStatePlaying) return;
+    for (int i = 0; i < world.profile.humanCount; ++i) {
+        if (before[i] == HumanDying || world.humans[i].state != HumanDying) continue;
+        std::printf("state: human %d dying%s\n", i, i == game.playerHuman ? " (player)" : "");
+        std::fflush(stdout);
+    }
 }
 
 void OfflineGame::UpdatePlayerCamera() {

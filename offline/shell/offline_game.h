@@ -102,4 +102,7 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;
+    // KESTRANE_STATE_STDOUT set: each mission start and each human that
+    // starts dying print a line on stdout (for the whole-program tests).
+    bool echoState = false;
 };
