@@ -7,6 +7,7 @@
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
+#include "engine/shell/engine_resources.h"
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
@@ -52,19 +53,8 @@ MissionStartContext OfflineGame::MissionStart() {
 int OfflineGame::InitGame() {
     random.Seed(StartupSeed());
     echoState = std::getenv("KESTRANE_STATE_STDOUT") != nullptr;
-    if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
-        MessageBoxFormat("error", "dll load failed");
+    if (!StartEngineResources(Resources(), SoundProgram::Offline, window, config, nullptr))
         return 0;
-    }
-    soundLibraryLoaded = true;
-    if (!InitDirect3D(d3d, window, config)) {
-        ReleaseDirect3D(d3d);
-        return 0;
-    }
-    GfxDevice& device = *d3d.d3dDevice;
-    CreateSystemFont(device, fonts, 0, 18);
-    LoadStartupMeshes(device, meshes);
-    StartSound(sound, config, window);
     world.soundLibrary = &sound;
     world.blood = config.blood != 0;
 
@@ -122,14 +112,11 @@ const char* OfflineGame::AddonTitle() {
 
 void OfflineGame::ShutdownGame() {
     ShowCursor(true);
-    if (soundLibraryLoaded) EndSound(sound, config);
-    if (d3d.d3dDevice) {
-        GfxDevice& device = *d3d.d3dDevice;
-        ReleaseMeshes(device, meshes);
-        ReleaseBlockResources(*blocks, device, d3d.textures);
-        ReleaseSystemFont(device, fonts, 0);
-    }
-    ReleaseDirect3D(d3d);
+    ReleaseEngineResources(Resources(), config);
+}
+
+EngineResources OfflineGame::Resources() {
+    return EngineResources{d3d, sound, soundLibraryLoaded, meshes, fonts, *blocks};
 }
 
 void OfflineGame::LoadBriefing() {

@@ -60,6 +60,9 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
 
     void DrawScreen(GfxDevice& device) override;
 
+    // The engine's pieces that start-up brings up and shut-down releases.
+    struct EngineResources Resources();
+
     // The mission's messages, events and add-ons (offline/mission/).
     void TickMissionMessage() override;
     void CheckMissionEvents(int reset) override;
