@@ -41,27 +41,37 @@ class SystemLobbyClock : public LobbyClock {
     bool registration_;
 };
 
-void PostStatus(LobbyShared& lobby, const char* text, int32_t length) {
+// Whether the dialog that started a thread still shows; under mailLock.
+bool DialogShows(const LobbyShared& lobby, uint32_t session) {
+    return lobby.mail.dialogOpen && lobby.mail.session == session;
+}
+
+uint32_t CurrentSession(LobbyShared& lobby) {
     std::lock_guard<std::mutex> hold(lobby.mailLock);
-    if (!lobby.mail.dialogOpen) return;
+    return lobby.mail.session;
+}
+
+void PostStatus(LobbyShared& lobby, uint32_t session, const char* text, int32_t length) {
+    std::lock_guard<std::mutex> hold(lobby.mailLock);
+    if (!DialogShows(lobby, session)) return;
     LobbyDisplayText(text, length, lobby.mail.status, LobbyDisplaySize);
     lobby.mail.statusPosted = true;
 }
 
-void PostStatus(LobbyShared& lobby, const char* text) {
-    PostStatus(lobby, text, static_cast<int32_t>(std::strlen(text)));
+void PostStatus(LobbyShared& lobby, uint32_t session, const char* text) {
+    PostStatus(lobby, session, text, static_cast<int32_t>(std::strlen(text)));
 }
 
-void PostListChanged(LobbyShared& lobby) {
+void PostListChanged(LobbyShared& lobby, uint32_t session) {
     std::lock_guard<std::mutex> hold(lobby.mailLock);
-    if (lobby.mail.dialogOpen) ++lobby.mail.listRevision;
+    if (DialogShows(lobby, session)) ++lobby.mail.listRevision;
 }
 
 // The wait belongs to the dialog: once it has closed (and saved it), a late
 // fetch leaves it alone.
-void SetWaitWhileOpen(LobbyShared& lobby, int32_t wait) {
+void SetWaitWhileOpen(LobbyShared& lobby, uint32_t session, int32_t wait) {
     std::lock_guard<std::mutex> hold(lobby.mailLock);
-    if (lobby.mail.dialogOpen) lobby.lobbyWait.exchange(wait);
+    if (DialogShows(lobby, session)) lobby.lobbyWait.exchange(wait);
 }
 
 void SaveListOf(LobbyShared& lobby) {
@@ -185,7 +195,9 @@ bool CopyLobbyServer(LobbyShared& lobby, int32_t index, LobbyServerEntry& entry)
 
 void OpenLobbyMailbox(LobbyShared& lobby) {
     std::lock_guard<std::mutex> hold(lobby.mailLock);
+    const uint32_t session = lobby.mail.session + 1;
     lobby.mail = LobbyMailbox{};
+    lobby.mail.session = session;
     lobby.mail.dialogOpen = true;
 }
 
@@ -206,43 +218,53 @@ bool TakeLobbyMail(LobbyShared& lobby, LobbyMailbox& mail) {
     return true;
 }
 
-void RunLobbyCooldown(LobbyShared& lobby) {
+namespace {
+
+void RunCooldownFor(LobbyShared& lobby, uint32_t session) {
     SystemLobbyClock system(lobby, false);
     LobbyClock& clock = lobby.clock ? *lobby.clock : system;
     int32_t w;
     {
         std::lock_guard<std::mutex> hold(lobby.mailLock);
-        if (!lobby.mail.dialogOpen) return;
+        if (!DialogShows(lobby, session)) return;
         w = lobby.lobbyWait.fetch_sub(1);
     }
     while (w > 0) {
         if (!clock.Sleep(LobbyCooldownStepMs)) return;
         std::lock_guard<std::mutex> hold(lobby.mailLock);
-        if (!lobby.mail.dialogOpen) return;
+        if (!DialogShows(lobby, session)) return;
         lobby.mail.buttonCount = lobby.lobbyWait.load();
         lobby.mail.buttonPosted = true;
         w = lobby.lobbyWait.fetch_sub(1);
     }
     std::lock_guard<std::mutex> hold(lobby.mailLock);
-    if (!lobby.mail.dialogOpen) return;
+    if (!DialogShows(lobby, session)) return;
     lobby.mail.buttonEnabled = true;
     lobby.mail.buttonCount = -1;
     lobby.mail.buttonPosted = true;
 }
 
-void RunServerListFetch(LobbyShared& lobby) {
+}  // namespace
+
+void RunLobbyCooldown(LobbyShared& lobby) {
+    RunCooldownFor(lobby, CurrentSession(lobby));
+}
+
+namespace {
+
+void RunFetchFor(LobbyShared& lobby, uint32_t session) {
     LineSocket s;
     LineSocketInit(s);
     s.cancel = &lobby.ending;
-    PostStatus(lobby, "<WAIT>");
+    PostStatus(lobby, session, "<WAIT>");
     ClearLobbyList(lobby);
-    PostListChanged(lobby);
+    PostListChanged(lobby, session);
     if (!LineSocketConnect(s, lobby.lobbyHost, lobby.lobbyPort)) {
         // Unreachable: the list on screen is emptied, list.dat is kept.
-        PostStatus(lobby, "<ERROR>");
-        SetWaitWhileOpen(lobby, LobbyErrorWait);
+        PostStatus(lobby, session, "<ERROR>");
+        SetWaitWhileOpen(lobby, session, LobbyErrorWait);
         LineSocketClose(s);
-        RunLobbyCooldown(lobby);
+        RunCooldownFor(lobby, session);
         return;
     }
     char request[LobbyRequestSize];
@@ -267,25 +289,26 @@ void RunServerListFetch(LobbyShared& lobby) {
             more = FeedLobbyListReply(reader, chunk, n);
         const LobbyListReply& reply = reader.reply;
         if (reply.lobbyError) {
-            PostStatus(lobby, "<ERROR>");
-            SetWaitWhileOpen(lobby, LobbyErrorWait);
+            PostStatus(lobby, session, "<ERROR>");
+            SetWaitWhileOpen(lobby, session, LobbyErrorWait);
             LineSocketClose(s);
             ClearLobbyList(lobby);
             SaveListOf(lobby);  // the list is now empty
-            RunLobbyCooldown(lobby);
+            RunCooldownFor(lobby, session);
             return;
         }
         if (reply.hasMessage && !messageShown) {
-            PostStatus(lobby, reply.message, static_cast<int32_t>(std::strlen(reply.message)));
+            PostStatus(lobby, session, reply.message,
+                       static_cast<int32_t>(std::strlen(reply.message)));
             messageShown = true;
         }
         if (reply.hasWait && !waitTaken) {
-            SetWaitWhileOpen(lobby, reply.wait);
+            SetWaitWhileOpen(lobby, session, reply.wait);
             waitTaken = true;
         }
         for (; listed < reply.serverCount; ++listed) {
             AddLobbyServer(lobby, reply.servers[listed]);
-            PostListChanged(lobby);
+            PostListChanged(lobby, session);
         }
         if (!more || LineSocketGetState(s) != LineSocketConnected ||
             SteadyMs() - start >= static_cast<uint32_t>(LobbyReplyTimeoutMs))
@@ -293,7 +316,13 @@ void RunServerListFetch(LobbyShared& lobby) {
     }
     LineSocketClose(s);
     SaveListOf(lobby);
-    RunLobbyCooldown(lobby);
+    RunCooldownFor(lobby, session);
+}
+
+}  // namespace
+
+void RunServerListFetch(LobbyShared& lobby) {
+    RunFetchFor(lobby, CurrentSession(lobby));
 }
 
 bool LobbyRegisterOnce(LobbyShared& lobby) {
@@ -320,13 +349,14 @@ void RunLobbyRegister(LobbyShared& lobby) {
 
 void StartLobbyCooldown(LobbyShared& lobby) {
     if (lobby.dialogThread.joinable()) lobby.dialogThread.join();
-    lobby.dialogThread = std::thread(RunLobbyCooldown, std::ref(lobby));
+    // The thread belongs to the dialog open now.
+    lobby.dialogThread = std::thread(RunCooldownFor, std::ref(lobby), CurrentSession(lobby));
 }
 
 void StartServerListFetch(LobbyShared& lobby) {
     // The button was enabled only as the last thread ended.
     if (lobby.dialogThread.joinable()) lobby.dialogThread.join();
-    lobby.dialogThread = std::thread(RunServerListFetch, std::ref(lobby));
+    lobby.dialogThread = std::thread(RunFetchFor, std::ref(lobby), CurrentSession(lobby));
 }
 
 void StartLobbyRegister(LobbyShared& lobby) {

@@ -55,6 +55,9 @@ void LoadLobbyHost(const char* path, char* host, int size);
 // repeated window messages to one control would leave it.
 struct LobbyMailbox {
     bool dialogOpen = false;
+    // Counts the dialogs opened: a thread posts only to the one it was
+    // started from.
+    uint32_t session = 0;
     bool statusPosted = false;
     char status[LobbyDisplaySize] = {};
     bool buttonPosted = false;

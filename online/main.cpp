@@ -1,18 +1,27 @@
 // The online program's entry point: settings, network dialog, window, game,
 // main loop, score and shut-down, in that order.
 #include <csignal>
+#include <memory>
 
 #include "data/config_data.h"
 #include "engine/shell/load_config.h"
 #include "engine/shell/shell.h"
 #include "engine/shell/shell_platform.h"
+#include "online/lobby_client.h"
 #include "online/network_dialog_preset.h"
 #include "online/network_settings.h"
 #include "online/online_game.h"
 #include "platform/command_line.h"
+#include "platform/system_info.h"
 #include "platform/window.h"
 
 namespace {
+
+// The lobby's threads end (woken, joined) however the program ends.
+struct LobbyThreadsEnd {
+    LobbyShared& lobby;
+    ~LobbyThreadsEnd() { EndLobbyThreads(lobby); }
+};
 
 // 1 after a normal run, 0 when start-up fails or the dialog is left with EXIT.
 int RunOnline(int argc, char** argv) {
@@ -20,6 +29,10 @@ int RunOnline(int argc, char** argv) {
     ConfigData config;
     GameRandom random;
     NetworkSettings network;
+    // Shared by the dialog, the lobby threads and the game; outlives them all.
+    auto lobby = std::make_unique<LobbyShared>();
+    LobbyThreadsEnd lobbyEnd{*lobby};
+    LoadLobbyHost(LobbyHostFile, lobby->lobbyHost, LobbyHostSize);
 
     shell.replayState = ReplayNone;
     ApplyCommandLineLetter(shell, CommandLineText(argc, argv).c_str());
@@ -31,8 +44,10 @@ int RunOnline(int argc, char** argv) {
     if (shell.replayState == ReplayPlaying) {
         shell.netRole = NetRoleClient;
     } else {
-        // The OEM code page only adds " [JP]" to the default server name.
-        shell.netRole = RunNetworkDialog(config, 437, network);
+        // The OEM code page (from the locale) only adds " [JP]" to the
+        // default server name.
+        const int codePage = static_cast<int>(ReadSystemInfo().oemCodePage);
+        shell.netRole = RunNetworkDialog(config, codePage, network, *lobby);
         if (shell.netRole == NetRoleNone) return 0;
     }
 
@@ -42,6 +57,7 @@ int RunOnline(int argc, char** argv) {
     OnlineGame game(shell, config, random);
     game.window = NativeWindow();
     game.network = network;
+    game.lobby = lobby.get();
     SystemShellPlatform platform;
     FrameContext frame{shell, config, random, platform, game};
     if (!game.InitGame()) return 0;

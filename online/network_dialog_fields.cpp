@@ -41,6 +41,15 @@ int ReadDialogNumber(const char* text, int maxChars) {
     return negative ? -value : value;
 }
 
+bool DialogPortValid(const char* text, bool server) {
+    int value = 0, digits = 0;
+    for (; text[digits]; ++digits) {
+        if (digits == PortTextSize - 1 || text[digits] < '0' || text[digits] > '9') return false;
+        value = value * 10 + (text[digits] - '0');
+    }
+    return digits > 0 && value >= (server ? 0 : 1) && value <= 65535;
+}
+
 NetRole PressNetworkDialogStart(const NetworkDialogFields& fields, NetworkSettings& settings) {
     CopyField(settings.serverAddressText, ServerAddressSize, fields.address);
     CopyField(settings.portText, PortTextSize, fields.port);
@@ -49,6 +58,9 @@ NetRole PressNetworkDialogStart(const NetworkDialogFields& fields, NetworkSettin
     int players = ReadDialogNumber(fields.maxPlayers, 4);
     settings.maxPlayers = players < 2 ? 2 : players > 12 ? 12 : players;
     int seconds = ReadDialogNumber(fields.timeLimit, 4);
+    // A negative limit would make the round clock count away from 0: it
+    // means no limit, as 0 does.
+    if (seconds < 0) seconds = 0;
     if (seconds > 3600) seconds = 3600;
     settings.timeLimitFrames = seconds * 1000 / 30;
     if (fields.publicServer) {

@@ -29,8 +29,14 @@ void InitNetworkDialogFields(NetworkDialogFields& fields, const ConfigData& conf
 // allowed; no digits give 0), reading at most `maxChars` characters.
 int ReadDialogNumber(const char* text, int maxChars);
 
+// PORT holds a port number: 1 to 5 digits, 1 to 65535 (a server may also
+// give 0, any free port). START refuses any other text: a cut one would name
+// another port.
+bool DialogPortValid(const char* text, bool server);
+
 // START: stores address and port; a server also stores its player limit
-// (2 to 12), time limit (at most 3600 s, in 30 ms frames) and whether it is
+// (2 to 12), time limit (0 to 3600 s, in 30 ms frames; a negative
+// one is 0, no limit) and whether it is
 // public, and a public server its name with every '&' made a space. Returns
 // the role chosen.
 NetRole PressNetworkDialogStart(const NetworkDialogFields& fields, NetworkSettings& settings);

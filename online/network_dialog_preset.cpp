@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "online/lobby_files.h"
+#include "online/network_dialog.h"
+#include "online/network_dialog_layout.h"
+#include "online/network_dialog_window.h"
+
 namespace {
 
 bool Is(const char* text, int length, const char* word) {
@@ -72,22 +77,24 @@ bool ApplyNetworkDialogPreset(const char* preset, NetworkDialogFields& fields, D
     return true;
 }
 
-NetRole RunNetworkDialog(const ConfigData& config, int oemCodePage, NetworkSettings& settings) {
+NetRole RunNetworkDialog(const ConfigData& config, int oemCodePage, NetworkSettings& settings,
+                         LobbyShared& lobby) {
+    NetworkDialog dialog(lobby, settings);
+    OpenNetworkDialog(dialog, config, oemCodePage, LobbyWaitFile, ServerListFile);
     const char* preset = std::getenv("KESTRANE_NETDIALOG");
     if (!preset) {
-        std::fprintf(stderr,
-                     "KESTRANE_NETDIALOG is not set: the network dialog has no window yet, so "
-                     "the program ends (see the README)\n");
-        return NetRoleNone;
+        if (!RunNetworkDialogWindow(dialog)) std::fprintf(stderr, "network dialog: no window\n");
+    } else {
+        DialogButton button = DialogButton::Exit;
+        char error[160];
+        if (!ApplyNetworkDialogPreset(preset, dialog.fields, button, error, sizeof error)) {
+            std::fprintf(stderr, "KESTRANE_NETDIALOG: %s\n", error);
+        } else {
+            NetworkDialogCommand(dialog, button == DialogButton::Exit ? ControlExit : ControlStart);
+            if (dialog.running) std::fprintf(stderr, "KESTRANE_NETDIALOG: %s\n", dialog.status);
+        }
+        dialog.running = false;
     }
-    NetworkDialogFields fields;
-    InitNetworkDialogFields(fields, config, oemCodePage);
-    DialogButton button = DialogButton::Exit;
-    char error[160];
-    if (!ApplyNetworkDialogPreset(preset, fields, button, error, sizeof error)) {
-        std::fprintf(stderr, "KESTRANE_NETDIALOG: %s\n", error);
-        return NetRoleNone;
-    }
-    if (button == DialogButton::Exit) return NetRoleNone;
-    return PressNetworkDialogStart(fields, settings);
+    EndNetworkDialog(dialog, LobbyWaitFile);
+    return dialog.started ? dialog.role : NetRoleNone;
 }

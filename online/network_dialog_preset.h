@@ -20,6 +20,7 @@
 
 #include "data/config_data.h"
 #include "engine/net_role.h"
+#include "online/lobby_client.h"
 #include "online/network_dialog_fields.h"
 #include "online/network_settings.h"
 
@@ -31,7 +32,10 @@ enum class DialogButton { Start, Exit };
 bool ApplyNetworkDialogPreset(const char* preset, NetworkDialogFields& fields, DialogButton& button,
                               char* error, int errorSize);
 
-// Runs the network dialog and returns the role chosen, NetRoleNone for EXIT.
-// Until the dialog has a window, an unset KESTRANE_NETDIALOG means EXIT (with
-// a note on standard error), as does a preset that cannot be read.
-NetRole RunNetworkDialog(const ConfigData& config, int oemCodePage, NetworkSettings& settings);
+// Runs the network dialog and returns the role chosen, NetRoleNone for EXIT
+// or the close box. With KESTRANE_NETDIALOG set the preset fills the dialog
+// and presses its button instead of a person; a preset that cannot be read,
+// or whose START is refused, means EXIT (with the reason on standard error).
+// The lobby's threads and files are used either way.
+NetRole RunNetworkDialog(const ConfigData& config, int oemCodePage, NetworkSettings& settings,
+                         LobbyShared& lobby);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 constexpr int ServerAddressSize = 127;  // at most 126 characters
-constexpr int PortTextSize = 5;         // at most 4 characters
+constexpr int PortTextSize = 6;         // at most 5 characters (1 to 65535)
 constexpr int ServerNameSize = 60;      // at most 59 characters
 
 struct NetworkSettings {

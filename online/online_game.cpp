@@ -10,6 +10,7 @@
 #include "engine/assets/texture_table.h"
 #include "engine/render/hud.h"
 #include "engine/render/screens.h"
+#include "engine/shell/engine_resources.h"
 #include "engine/shell/score_file.h"
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
@@ -51,7 +52,8 @@ int CountMissingTextures(const TextureTable& textures) {
 }  // namespace
 
 OnlineGame::OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom)
-    : shell(shellState),
+    : WorldFrameHooks(world, shellState, configData),
+      shell(shellState),
       config(configData),
       random(gameRandom),
       net(*transport, shellState, world, players, log, configData, gameRandom) {
@@ -66,28 +68,17 @@ int OnlineGame::InitGame() {
     // shot, grenade and drop ids that peers match their copies by.
     SeedAtStartup(random, world.random);
 
-    // The library must be there even when sound is switched off.
-    if (!LoadSoundLibrary(sound, SoundProgram::Online)) {
-        MessageBoxFormat("error", "dll load failed");
+    const EngineResources resources{d3d, sound, soundLibraryLoaded, meshes, fonts, *blocks};
+    if (!StartEngineResources(resources, SoundProgram::Online, window, config, &loadedSounds))
         return 0;
-    }
-    soundLibraryLoaded = true;
-
-    if (!InitDirect3D(d3d, window, config)) {
-        ReleaseDirect3D(d3d);
-        return 0;
-    }
     GfxDevice& device = *d3d.d3dDevice;
     mapStart = std::make_unique<MapStartContext>(
         MapStartContext{shell, config, world, *blocks, device, d3d.textures, cursor, *mapState});
     net.mapStart = mapStart.get();
-    CreateSystemFont(device, fonts, 0, 18);
-    LoadStartupMeshes(device, meshes);
     missingModels = CountMissingModels(meshes);
     missingTextures = CountMissingTextures(d3d.textures);
     ComputeAllMeshExtents(meshes, net.meshExtents);
 
-    loadedSounds = StartSound(sound, config, window);
     world.soundLibrary = &sound;
     world.blood = config.blood != 0;
     LoadCommandPresets(console.presets);
@@ -148,18 +139,13 @@ void OnlineGame::ShutdownGame() {
     NetShutdown(*transport);
     ShowCursor(true);
     net.mapStart = nullptr;
-    // Ends and unloads the library only when sound ran; a silent game
-    // leaves it loaded until the process ends.
-    if (soundLibraryLoaded) EndSound(sound, config);
-    if (d3d.d3dDevice) {
-        GfxDevice& device = *d3d.d3dDevice;
-        ReleaseMeshes(device, meshes);
-        ReleaseBlockResources(*blocks, device, d3d.textures);
-        ReleaseSystemFont(device, fonts, 0);
-    }
-    ReleaseDirect3D(d3d);
+    ReleaseEngineResources(EngineResources{d3d, sound, soundLibraryLoaded, meshes, fonts, *blocks},
+                           config);
     if (shell.netRole == NetRoleServer && !SaveBanList(net.banList, net.banListFile))
         std::fprintf(stderr, "%s could not be saved; the old list is kept\n", net.banListFile);
+    // Last: a public server leaves the lobby's list (bounded in time).
+    if (shell.netRole == NetRoleServer && lobby && lobby->publicServer.load() == 1)
+        LobbyUnregister(*lobby);
 }
 
 void OnlineGame::RenderScene() {

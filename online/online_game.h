@@ -20,7 +20,9 @@
 #include "engine/world.h"
 #include "engine/world/debug_bot.h"
 #include "engine/world/local_controls.h"
+#include "engine/world/world_frame_hooks.h"
 #include "online/console.h"
+#include "online/lobby_client.h"
 #include "online/message_log.h"
 #include "online/net_game.h"
 #include "online/net_transport.h"
@@ -33,7 +35,9 @@ constexpr uint32_t LogGreeting = 0xFFFFFFFFu;
 constexpr uint32_t LogDebugPacing = 0xFFB4B4B4u;
 constexpr uint32_t LogConnecting = 0xFFFF8000u;
 
-struct OnlineGame : FrameHooks, SceneDrawer {
+// The world steps are the engine's (WorldFrameHooks); the network game's
+// own are overridden here.
+struct OnlineGame : WorldFrameHooks<FrameHooks>, SceneDrawer {
     OnlineGame(ShellState& shellState, ConfigData& configData, GameRandom& gameRandom);
 
     int InitGame() override;
@@ -48,7 +52,6 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     void SaveScoreFile() override;
 
     // The frame's network game and world.
-    void UpdateEffects() override;
     void UpdateNetwork() override;
     void UpdateCommandLine() override;
     bool CommandLineOpen() override;
@@ -56,20 +59,10 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     bool DebugBotOn() override;
     // Drives the own human only; nothing without one.
     void UpdateDebugBot() override;
-    void UpdateWallMarks() override;
-    void UpdateHumans() override;
     void InterpolateRemoteHumans() override;
     void SendOwnHumanState() override;
-    void UpdateGrenades() override;
-    void UpdateBullets() override;
-    void UpdateWorldWeapons() override;
-    void UpdateArticles() override;
     void CheckHumanDeaths() override;
     void CheckTeamWipeout() override;
-    void UpdateFreeCamera() override;
-    void UpdatePlayerCamera() override;
-    bool HumanFreeOrDead(int slot) override;
-    bool ViewedHumanCanZoom() override;
 
     // The server's map list and rounds.
     const char* MapListName(int row) override;
@@ -102,6 +95,10 @@ struct OnlineGame : FrameHooks, SceneDrawer {
     PlayerTable players;
     // What the network dialog chose, and the connections it asks for.
     NetworkSettings network;
+    // The lobby's shared model (null in tests without one): the game thread
+    // publishes its state for the registration, and a public server
+    // unregisters at shut-down.
+    LobbyShared* lobby = nullptr;
     std::unique_ptr<NetTransport> transport = std::make_unique<NetTransport>();
     int32_t debugBotOn = 0;
     // Never reset: it survives rounds and the bot being switched off.

@@ -12,12 +12,12 @@
 #include "engine/world/world_items.h"
 #include "online/online_game.h"
 
-void OnlineGame::UpdateEffects() {
-    ::UpdateEffects(world);
-}
-
 void OnlineGame::UpdateNetwork() {
     ::UpdateNetwork(net);
+    if (lobby) {
+        lobby->lastNetState.store(net.lastNetState);
+        lobby->activeConnections.store(net.activeConnections);
+    }
     if (!echoLog) return;
     for (; echoNext != log.next; echoNext = (echoNext + 1) % MessageLogLines)
         std::printf("log: %s\n", log.lines[echoNext]);
@@ -44,14 +44,6 @@ void OnlineGame::UpdateDebugBot() {
     ::UpdateDebugBot(world, OwnHuman(net), debugBot, random);
 }
 
-void OnlineGame::UpdateWallMarks() {
-    ::UpdateWallMarks(world);
-}
-
-void OnlineGame::UpdateHumans() {
-    ::UpdateHumans(world, shell);
-}
-
 void OnlineGame::InterpolateRemoteHumans() {
     ::InterpolateRemoteHumans(net);
 }
@@ -60,44 +52,12 @@ void OnlineGame::SendOwnHumanState() {
     ::SendOwnHumanState(net);
 }
 
-void OnlineGame::UpdateGrenades() {
-    ::UpdateGrenades(world, shell);
-}
-
-void OnlineGame::UpdateBullets() {
-    ::UpdateBullets(world, shell);
-}
-
-void OnlineGame::UpdateWorldWeapons() {
-    ::UpdateWorldWeapons(world, shell);
-}
-
-void OnlineGame::UpdateArticles() {
-    ::UpdateArticles(world);
-}
-
 void OnlineGame::CheckHumanDeaths() {
     ::CheckHumanDeaths(net);
 }
 
 void OnlineGame::CheckTeamWipeout() {
     ::CheckTeamWipeout(net);
-}
-
-void OnlineGame::UpdateFreeCamera() {
-    ::UpdateFreeCamera(world, shell, config);
-}
-
-void OnlineGame::UpdatePlayerCamera() {
-    ::UpdatePlayerCamera(world, shell);
-}
-
-bool OnlineGame::HumanFreeOrDead(int slot) {
-    return ::HumanFreeOrDead(world, slot);
-}
-
-bool OnlineGame::ViewedHumanCanZoom() {
-    return ::ViewedHumanCanZoom(world, shell);
 }
 
 const char* OnlineGame::MapListName(int row) {

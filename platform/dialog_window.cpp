@@ -139,6 +139,45 @@ void RunDialogLoop(DialogWindow& window, DialogHost& dialog) {
     }
 }
 
+ImVec2 DialogControlPosition(int xUnits, int yUnits) {
+    return ImVec2(static_cast<float>(DialogUnitsToPixels(xUnits)),
+                  static_cast<float>(DialogUnitsToPixels(yUnits)));
+}
+
+ImVec2 DialogControlSize(int widthUnits, int heightUnits) {
+    return DialogControlPosition(widthUnits, heightUnits);
+}
+
+ImVec2 DialogScreenPoint(ImVec2 local) {
+    ImVec2 origin = ImGui::GetWindowPos();
+    return ImVec2(origin.x + local.x, origin.y + local.y);
+}
+
+void DrawSunkenText(ImVec2 position, ImVec2 size, const char* text) {
+    const ImU32 shadow = IM_COL32(160, 160, 160, 255);
+    const ImU32 light = IM_COL32(255, 255, 255, 255);
+    ImVec2 min = DialogScreenPoint(position);
+    ImVec2 max(min.x + size.x, min.y + size.y);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    // Shadow on the top and left edges, light on the bottom and right.
+    draw->AddLine(ImVec2(min.x, min.y), ImVec2(max.x, min.y), shadow);
+    draw->AddLine(ImVec2(min.x, min.y), ImVec2(min.x, max.y), shadow);
+    draw->AddLine(ImVec2(min.x, max.y - 1), ImVec2(max.x, max.y - 1), light);
+    draw->AddLine(ImVec2(max.x - 1, min.y), ImVec2(max.x - 1, max.y), light);
+    ImVec2 textSize = ImGui::CalcTextSize(text);
+    float x = min.x + (size.x - textSize.x) * 0.5f;
+    if (x < min.x + 2) x = min.x + 2;
+    draw->PushClipRect(min, max, true);
+    draw->AddText(ImVec2(x, min.y + (size.y - textSize.y) * 0.5f),
+                  ImGui::GetColorU32(ImGuiCol_Text), text);
+    draw->PopClipRect();
+}
+
+void DrawDefaultButtonBorder() {
+    ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddRect(min, max, IM_COL32(64, 64, 64, 255), 0.0f, 0, 2.0f);
+}
+
 ImVec4 DialogFaceColour() {
     return ImVec4(0.941f, 0.941f, 0.941f, 1.0f);
 }

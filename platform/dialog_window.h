@@ -56,6 +56,17 @@ void CloseDialogWindow(DialogWindow& window);
 // and draws a frame; sleeps while nothing happens.
 void RunDialogLoop(DialogWindow& window, DialogHost& dialog);
 
+// Drawing shared by the dialogs, inside the ImGui window that fills the
+// dialog: a control's corner and size in window coordinates from its
+// template rectangle (dialog units), the screen point of a window point, a
+// sunken frame with a text centred in it (cut at the frame), and the heavier
+// border of a default push button around the last item.
+ImVec2 DialogControlPosition(int xUnits, int yUnits);
+ImVec2 DialogControlSize(int widthUnits, int heightUnits);
+ImVec2 DialogScreenPoint(ImVec2 local);
+void DrawSunkenText(ImVec2 position, ImVec2 size, const char* text);
+void DrawDefaultButtonBorder();
+
 // The look of a system dialog: a light face, framed controls, no rounding.
 void SetUpDialogStyle();
 // The dialog's face colour.

@@ -19,9 +19,4 @@ if [ ! -x "$KESTRANE_BUILD/run/$program" ]; then
   exit 1
 fi
 cd "$KESTRANE_BUILD/run"
-if [ "$program" = online ] && [ -z "${KESTRANE_NETDIALOG+set}" ]; then
-  # The network dialog has no window yet: start a local server, as a person
-  # would by choosing the server role and pressing START.
-  export KESTRANE_NETDIALOG="role=server;port=1092;public=0"
-fi
 exec "./$program" "$@"

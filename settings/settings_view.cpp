@@ -10,23 +10,12 @@
 
 namespace {
 
-const ImU32 ShadowColour = IM_COL32(160, 160, 160, 255);
-const ImU32 LightColour = IM_COL32(255, 255, 255, 255);
-const ImU32 DarkColour = IM_COL32(64, 64, 64, 255);
-
 ImVec2 ControlPosition(const DialogControl& c) {
-    return ImVec2(static_cast<float>(DialogUnitsToPixels(c.x)),
-                  static_cast<float>(DialogUnitsToPixels(c.y)));
+    return DialogControlPosition(c.x, c.y);
 }
 
 ImVec2 ControlSize(const DialogControl& c) {
-    return ImVec2(static_cast<float>(DialogUnitsToPixels(c.width)),
-                  static_cast<float>(DialogUnitsToPixels(c.height)));
-}
-
-ImVec2 ScreenCorner(ImVec2 local) {
-    ImVec2 origin = ImGui::GetWindowPos();
-    return ImVec2(origin.x + local.x, origin.y + local.y);
+    return DialogControlSize(c.width, c.height);
 }
 
 // A button whose caption may change keeps its identity through the id.
@@ -38,29 +27,14 @@ bool DrawButton(const DialogControl& c, const char* text) {
         ImGui::PushStyleColor(ImGuiCol_Button, DialogFaceColour());
     bool clicked = ImGui::Button(label, ControlSize(c));
     if (c.kind == ControlKind::FlatButton) ImGui::PopStyleColor();
-    if (c.kind == ControlKind::DefaultButton) {
-        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-        ImGui::GetWindowDrawList()->AddRect(min, max, DarkColour, 0.0f, 0, 2.0f);
-    }
+    if (c.kind == ControlKind::DefaultButton) DrawDefaultButtonBorder();
     return clicked;
 }
 
 void DrawSunkenNumber(const DialogControl& c, unsigned value) {
-    ImVec2 min = ScreenCorner(ControlPosition(c));
-    ImVec2 size = ControlSize(c);
-    ImVec2 max(min.x + size.x, min.y + size.y);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    // Shadow on the top and left edges, light on the bottom and right.
-    draw->AddLine(ImVec2(min.x, min.y), ImVec2(max.x, min.y), ShadowColour);
-    draw->AddLine(ImVec2(min.x, min.y), ImVec2(min.x, max.y), ShadowColour);
-    draw->AddLine(ImVec2(min.x, max.y - 1), ImVec2(max.x, max.y - 1), LightColour);
-    draw->AddLine(ImVec2(max.x - 1, min.y), ImVec2(max.x - 1, max.y), LightColour);
     char text[8];
     std::snprintf(text, sizeof text, "%u", value);
-    ImVec2 textSize = ImGui::CalcTextSize(text);
-    draw->AddText(
-        ImVec2(min.x + (size.x - textSize.x) * 0.5f, min.y + (size.y - textSize.y) * 0.5f),
-        ImGui::GetColorU32(ImGuiCol_Text), text);
+    DrawSunkenText(ControlPosition(c), ControlSize(c), text);
 }
 
 // Radio buttons and check boxes: the mark's square is the font's height,

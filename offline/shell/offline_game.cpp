@@ -1,9 +1,13 @@
 // Start-up and shut-down of the offline program, and its screens' inputs.
 #include "offline/shell/offline_game.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/assets/sound.h"
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
+#include "engine/shell/engine_resources.h"
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
@@ -48,19 +52,9 @@ MissionStartContext OfflineGame::MissionStart() {
 
 int OfflineGame::InitGame() {
     random.Seed(StartupSeed());
-    if (!LoadSoundLibrary(sound, SoundProgram::Offline)) {
-        MessageBoxFormat("error", "dll load failed");
+    echoState = std::getenv("KESTRANE_STATE_STDOUT") != nullptr;
+    if (!StartEngineResources(Resources(), SoundProgram::Offline, window, config, nullptr))
         return 0;
-    }
-    soundLibraryLoaded = true;
-    if (!InitDirect3D(d3d, window, config)) {
-        ReleaseDirect3D(d3d);
-        return 0;
-    }
-    GfxDevice& device = *d3d.d3dDevice;
-    CreateSystemFont(device, fonts, 0, 18);
-    LoadStartupMeshes(device, meshes);
-    StartSound(sound, config, window);
     world.soundLibrary = &sound;
     world.blood = config.blood != 0;
 
@@ -118,14 +112,11 @@ const char* OfflineGame::AddonTitle() {
 
 void OfflineGame::ShutdownGame() {
     ShowCursor(true);
-    if (soundLibraryLoaded) EndSound(sound, config);
-    if (d3d.d3dDevice) {
-        GfxDevice& device = *d3d.d3dDevice;
-        ReleaseMeshes(device, meshes);
-        ReleaseBlockResources(*blocks, device, d3d.textures);
-        ReleaseSystemFont(device, fonts, 0);
-    }
-    ReleaseDirect3D(d3d);
+    ReleaseEngineResources(Resources(), config);
+}
+
+EngineResources OfflineGame::Resources() {
+    return EngineResources{d3d, sound, soundLibraryLoaded, meshes, fonts, *blocks};
 }
 
 void OfflineGame::LoadBriefing() {
@@ -141,6 +132,10 @@ void OfflineGame::LoadMapWorld(int source) {
     MissionStartContext c = MissionStart();
     ::LoadMapWorld(c, source);
     shell.view.viewHuman = game.playerHuman;
+    if (echoState && source == 0) {
+        std::printf("state: mission %d, player %d\n", game.missionRow, game.playerHuman);
+        std::fflush(stdout);
+    }
 }
 
 void OfflineGame::ReadLocalControls() {
@@ -153,7 +148,16 @@ void OfflineGame::UpdateHumans() {
     // The focus of the fly-by sound, the zoom and the screens: the player's
     // human, -1 for none.
     shell.view.viewHuman = game.playerHuman;
+    uint8_t before[MaxHumans];
+    for (int i = 0; i < MaxHumans; ++i)
+        before[i] = world.humans[i].state;
     UpdateOfflineHumans(world, shell, game.playerHuman);
+    if (!echoState || shell.screenState != ScreenStatePlaying) return;
+    for (int i = 0; i < world.profile.humanCount; ++i) {
+        if (before[i] == HumanDying || world.humans[i].state != HumanDying) continue;
+        std::printf("state: human %d dying%s\n", i, i == game.playerHuman ? " (player)" : "");
+        std::fflush(stdout);
+    }
 }
 
 void OfflineGame::UpdatePlayerCamera() {

@@ -60,6 +60,9 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
 
     void DrawScreen(GfxDevice& device) override;
 
+    // The engine's pieces that start-up brings up and shut-down releases.
+    struct EngineResources Resources();
+
     // The mission's messages, events and add-ons (offline/mission/).
     void TickMissionMessage() override;
     void CheckMissionEvents(int reset) override;
@@ -102,4 +105,7 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     // The screens' context wants a player table; the offline program has no
     // players.
     PlayerTable players;
+    // KESTRANE_STATE_STDOUT set: each mission start and each human that
+    // starts dying print a line on stdout (for the whole-program tests).
+    bool echoState = false;
 };

@@ -2,11 +2,20 @@
 // fills the fields from KESTRANE_NETDIALOG.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "online/lobby_files.h"
+#include "online/network_dialog.h"
 #include "online/network_dialog_fields.h"
+#include "online/network_dialog_layout.h"
 #include "online/network_dialog_preset.h"
 
 namespace {
@@ -43,7 +52,7 @@ TEST_F(NetworkDialogTest, StartKeepsTheServerFieldsWithinTheirLimits) {
     };
     const std::vector<Case> cases = {
         {"10", "150", 10, 5000}, {"1", "9999", 2, 120000}, {"20", "0", 12, 0},
-        {"", "", 2, 0},          {"-5", "-3", 2, -100},    {"12345", "36001", 12, 120000},
+        {"", "", 2, 0},          {"-5", "-3", 2, 0},       {"12345", "36001", 12, 120000},
         {"7x", "60s", 7, 2000},  {"x7", "+30", 2, 1000},
     };
     fields.server = true;
@@ -66,7 +75,7 @@ TEST_F(NetworkDialogTest, StartCutsTextsToTheirFields) {
     const std::string longText(200, 'q');
     std::snprintf(fields.address, sizeof fields.address, "%s", longText.c_str());
     EXPECT_EQ(PressNetworkDialogStart(fields, settings), NetRoleServer);
-    EXPECT_STREQ(settings.portText, "2701");
+    EXPECT_STREQ(settings.portText, "27015");
     EXPECT_STREQ(settings.serverName, "a b c");
     EXPECT_EQ(settings.publicServer, 1);
     EXPECT_EQ(std::string(settings.serverAddressText), longText.substr(0, 126));
@@ -131,22 +140,119 @@ TEST_F(NetworkDialogTest, PresetRejectsWhatItDoesNotKnow) {
     EXPECT_EQ(std::string(fields.serverName), std::string(DialogFieldSize - 1, 'n'));
 }
 
+TEST_F(NetworkDialogTest, PortMustBeAPortNumber) {
+    struct {
+        const char* text;
+        bool client, server;
+    } table[] = {
+        {"1092", true, true},    {"27015", true, true},    {"65535", true, true},
+        {"1", true, true},       {"0", false, true},  // a server may ask for any free port
+        {"65536", false, false}, {"270150", false, false}, {"", false, false},
+        {"12a", false, false},   {"-1", false, false},     {" 80", false, false},
+    };
+    for (const auto& t : table) {
+        EXPECT_EQ(DialogPortValid(t.text, false), t.client) << t.text;
+        EXPECT_EQ(DialogPortValid(t.text, true), t.server) << t.text;
+    }
+}
+
 TEST_F(NetworkDialogTest, RunsFromTheEnvironment) {
-    unsetenv("KESTRANE_NETDIALOG");
-    EXPECT_EQ(RunNetworkDialog(config, 437, settings), NetRoleNone);
+    // The dialog reads and writes list.dat and data/rwt.dat where it runs.
+    char pattern[] = "/tmp/kestrane_dialog_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    LobbyShared lobby;
     setenv("KESTRANE_NETDIALOG", "exit", 1);
-    EXPECT_EQ(RunNetworkDialog(config, 437, settings), NetRoleNone);
+    EXPECT_EQ(RunNetworkDialog(config, 437, settings, lobby), NetRoleNone);
     setenv("KESTRANE_NETDIALOG", "role=server;bogus=1", 1);
-    EXPECT_EQ(RunNetworkDialog(config, 437, settings), NetRoleNone);
+    EXPECT_EQ(RunNetworkDialog(config, 437, settings, lobby), NetRoleNone);
+    setenv("KESTRANE_NETDIALOG", "role=client;address=127.0.0.1;port=99999", 1);
+    EXPECT_EQ(RunNetworkDialog(config, 437, settings, lobby), NetRoleNone);
     setenv("KESTRANE_NETDIALOG", "role=server;public=0", 1);
-    EXPECT_EQ(RunNetworkDialog(config, 437, settings), NetRoleServer);
+    EXPECT_EQ(RunNetworkDialog(config, 437, settings, lobby), NetRoleServer);
     EXPECT_STREQ(settings.portText, "1092");
     EXPECT_EQ(settings.maxPlayers, 10);
     EXPECT_EQ(settings.timeLimitFrames, 5000);
+    EXPECT_EQ(lobby.lobbyWait.load(), 0);  // START leaves no wait
     setenv("KESTRANE_NETDIALOG", "role=client;address=127.0.0.1", 1);
-    EXPECT_EQ(RunNetworkDialog(config, 437, settings), NetRoleClient);
+    EXPECT_EQ(RunNetworkDialog(config, 437, settings, lobby), NetRoleClient);
     EXPECT_STREQ(settings.serverAddressText, "127.0.0.1");
     unsetenv("KESTRANE_NETDIALOG");
+    EndLobbyThreads(lobby);
+    EXPECT_EQ(LoadLobbyWait(LobbyWaitFile), 0);  // saved by the last START
+    ASSERT_EQ(chdir(previous), 0);
+    std::system(("rm -rf " + dir).c_str());
+}
+
+class NetworkDialogModel : public NetworkDialogTest {
+  protected:
+    void SetUp() override {
+        NetworkDialogTest::SetUp();
+        char pattern[] = "/tmp/kestrane_dialog_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        listFile = dir + "/list.dat";
+        waitFile = dir + "/rwt.dat";
+    }
+    void TearDown() override {
+        EndLobbyThreads(lobby);
+        std::system(("rm -rf " + dir).c_str());
+    }
+    std::string dir, listFile, waitFile;
+    LobbyShared lobby;
+};
+
+TEST_F(NetworkDialogModel, ListedServerFillsAddressAndPortAndStartChecksThePort) {
+    std::ofstream(listFile) << "10.0.0.2&27015&first\n127.0.0.1&1092&second\n";
+    SaveLobbyWait(waitFile.c_str(), 0);
+    NetworkDialog dialog(lobby, settings);
+    OpenNetworkDialog(dialog, config, 437, waitFile.c_str(), listFile.c_str());
+    EXPECT_TRUE(dialog.listButtonEnabled);  // no wait saved
+    ASSERT_EQ(dialog.rowCount, 2);
+    EXPECT_STREQ(dialog.rows[1], "second");
+    NetworkDialogCommand(dialog, ControlServerList, 0);
+    EXPECT_STREQ(dialog.fields.address, "10.0.0.2");
+    EXPECT_STREQ(dialog.fields.port, "27015");  // all five digits
+    // A row past the shared count (a refill has emptied it) changes nothing.
+    ClearLobbyList(lobby);
+    NetworkDialogCommand(dialog, ControlServerList, 1);
+    EXPECT_STREQ(dialog.fields.address, "10.0.0.2");
+
+    std::snprintf(dialog.fields.port, sizeof dialog.fields.port, "12ab");
+    NetworkDialogCommand(dialog, ControlStart);
+    EXPECT_TRUE(dialog.running);
+    EXPECT_STREQ(dialog.status, PortRefusedText);
+    std::snprintf(dialog.fields.port, sizeof dialog.fields.port, "27015");
+    dialog.fields.server = true;
+    NetworkDialogCommand(dialog, ControlStart);
+    EXPECT_FALSE(dialog.running);
+    EXPECT_EQ(dialog.role, NetRoleServer);
+    EXPECT_EQ(lobby.publicServer.load(), 1);
+    EXPECT_STREQ(lobby.portText, "27015");
+    EXPECT_TRUE(lobby.registerThread.joinable());
+    EndNetworkDialog(dialog, waitFile.c_str());
+    EXPECT_EQ(LoadLobbyWait(waitFile.c_str()), 0);
+    LobbyUnregister(lobby);  // no lobby host: bounded, and the thread is joined
+    EXPECT_FALSE(lobby.registerThread.joinable());
+}
+
+TEST_F(NetworkDialogModel, SavedWaitDisablesTheListButtonAndExitKeepsWhatIsLeft) {
+    SaveLobbyWait(waitFile.c_str(), 3600);
+    NetworkDialog dialog(lobby, settings);
+    OpenNetworkDialog(dialog, config, 437, waitFile.c_str(), listFile.c_str());
+    EXPECT_FALSE(dialog.listButtonEnabled);
+    EXPECT_EQ(dialog.rowCount, 0);
+    NetworkDialogCommand(dialog, ControlGetServerList);  // disabled: nothing starts
+    NetworkDialogCommand(dialog, ControlExit);
+    EXPECT_FALSE(dialog.running);
+    EXPECT_EQ(dialog.role, NetRoleNone);
+    EndNetworkDialog(dialog, waitFile.c_str());
+    // The cooldown had at most lowered it by a step or two.
+    EXPECT_GT(LoadLobbyWait(waitFile.c_str()), 3590);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The network dialog on the dialog host.
+#include "online/network_dialog_window.h"
+
+#include <cstdio>
+
+#include "online/network_dialog_layout.h"
+#include "online/network_dialog_view.h"
+#include "platform/dialog_window.h"
+
+namespace {
+
+constexpr const char* FontPath = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
+
+struct NetworkDialogHost : DialogHost {
+    explicit NetworkDialogHost(NetworkDialog& d) : dialog(d) {}
+    bool DialogRunning() override { return dialog.running; }
+    // Closing gives no role, like EXIT.
+    void DialogCloseRequested() override { CloseNetworkDialogBox(dialog); }
+    bool DialogIdle() override { return DrainNetworkDialogMail(dialog); }
+    void DrawDialog() override { DrawNetworkDialog(dialog); }
+    NetworkDialog& dialog;
+};
+
+}  // namespace
+
+bool RunNetworkDialogWindow(NetworkDialog& dialog) {
+    DialogWindowSpec spec;
+    spec.caption = NetworkDialogCaption;
+    spec.widthUnits = NetworkDialogWidth;
+    spec.heightUnits = NetworkDialogHeight;
+    spec.fontPath = FontPath;
+    spec.fontPixels = NetworkDialogFontPixels;
+    spec.glyphRanges = NetworkDialogGlyphRanges();
+    DialogWindow window;
+    if (!OpenDialogWindow(window, spec)) {
+        dialog.running = false;
+        dialog.role = NetRoleNone;
+        return false;
+    }
+    NetworkDialogHost host(dialog);
+    RunDialogLoop(window, host);
+    CloseDialogWindow(window);
+    return true;
+}

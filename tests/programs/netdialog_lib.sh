@@ -1,0 +1,191 @@
+# Shared set-up of the network dialog tests, sourced with `run` set to the run
+# folder: the test re-runs itself in a private network namespace (loopback
+# up), so that our lobby service can listen on port 80 of 127.0.0.1 and the
+# game can use fixed ports without meeting anything of the machine's; starts
+# an X server of its own; works in a copy of the run folder; and offers the
+# helpers that drive the dialog with xdotool. Screenshots go to
+# test_artifacts/ beside the run folder.
+if [ -z "${KESTRANE_TEST_NETNS:-}" ]; then
+  exec unshare -n env KESTRANE_TEST_NETNS=1 bash "$0" "$@"
+fi
+ip link set lo up
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+artifacts="$(dirname "$run")/test_artifacts"
+pids=()
+xvfb_pid=""
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/*.out "$work"/*.err "$work"/lobby.log; do
+    [ -f "$f" ] && sed "s|^|$(basename "$f"): |" "$f" >&2
+  done
+  exit 1
+}
+
+cp -r "$run"/. "$work"/
+cd "$work"
+# Windowed: byte 19 of config.dat is fullScreen.
+printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
+echo 127.0.0.1 >lobby.txt
+export KESTRANE_MESSAGEBOX=stderr KESTRANE_LOG_STDOUT=1 SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$work/audio.raw"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "no private X server"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+dialog_caption='KSTN ONLINE TEST - NETWORK DIALOG'
+main_title='^Kestrane online test$'
+wid=""
+
+# Starts our lobby service on port 80 with the given options.
+lobby_pid=""
+start_lobby() {
+  "$run/../tools/lobby_service" "$@" >>lobby.log 2>&1 &
+  lobby_pid=$!
+  pids+=("$lobby_pid")
+  wait_line lobby.log 'listening on port 80' || fail "the lobby service did not start"
+}
+stop_lobby() {
+  kill "$lobby_pid" 2>/dev/null || true
+  wait "$lobby_pid" 2>/dev/null || true
+}
+
+# Waits up to $3 tenths of a second (default 100) for a line matching $2 in $1.
+wait_line() {
+  for _ in $(seq "${3:-100}"); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts ./online as `name` ($1) with the environment assignments that
+# follow; sets `pid`.
+start_online() {
+  local name=$1
+  shift
+  env "$@" ./online >"$name.out" 2>"$name.err" &
+  pid=$!
+  pids+=("$pid")
+}
+
+# The dialog window of process $1, once it is drawn; sets `wid`.
+find_dialog() {
+  wid=""
+  for _ in $(seq 150); do
+    wid=$(xdotool search --all --pid "$1" --name 'KSTN ONLINE' 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$1" 2>/dev/null || fail "online ended before its dialog opened"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no network dialog"
+  [ "$(xdotool getwindowname "$wid")" = "$dialog_caption" ] || fail "caption '$(xdotool getwindowname "$wid")'"
+  local colours=0
+  for _ in $(seq 100); do
+    colours=$(import -window "$wid" -format '%k' info: 2>/dev/null || echo 0)
+    [ "${colours:-0}" -gt 20 ] && break
+    sleep 0.1
+  done
+  [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
+  xdotool windowfocus --sync "$wid"
+}
+
+# Hash of a rectangle of the dialog (pixels, window coordinates).
+region() {
+  import -window "$wid" -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits (at most 10 s) until a rectangle no longer shows $1.
+wait_change() {
+  local before=$1
+  shift
+  for _ in $(seq 100); do
+    [ "$(region "$@")" != "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "the dialog did not change at $1,$2"
+}
+
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2" click 1
+}
+
+# Clicks at $1,$2 and waits until the rectangle $3..$6 changes.
+click_and_wait() {
+  local before
+  before=$(region "$3" "$4" "$5" "$6")
+  click "$1" "$2"
+  wait_change "$before" "$3" "$4" "$5" "$6"
+}
+
+# Replaces the text of the edit box at $1,$2 (its rectangle $3..$6) with $7.
+type_into() {
+  click_and_wait "$1" "$2" "$3" "$4" "$5" "$6"  # the box takes the focus
+  xdotool key --window "$wid" ctrl+a BackSpace
+  local before
+  before=$(region "$3" "$4" "$5" "$6")
+  xdotool type --window "$wid" --delay 40 "$7"
+  wait_change "$before" "$3" "$4" "$5" "$6"
+  sleep 0.3
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; sets `status`.
+wait_end() {
+  for _ in $(seq "$2"); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      set +e; wait "$1"; status=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends the main window of process $1 with Escape (held until it ends, at
+# most $2 tenths of a second); sets `status`.
+escape_main_window() {
+  local main=""
+  for _ in $(seq 300); do
+    main=$(xdotool search --pid "$1" --name "$main_title" 2>/dev/null | head -n1 || true)
+    [ -n "$main" ] && break
+    sleep 0.1
+  done
+  [ -n "$main" ] || fail "no main window"
+  timeout 10 xdotool windowfocus --sync "$main" || true
+  xdotool keydown --window "$main" Escape
+  local ended=0
+  wait_end "$1" "$2" && ended=1
+  # The window is gone: the key is released on the display.
+  timeout 5 xdotool keyup Escape || true
+  [ "$ended" -eq 1 ] || fail "online did not end on Escape"
+}
+
+# The lobby's list as the game asks for it.
+lobby_list() {
+  exec 5<>/dev/tcp/127.0.0.1/80
+  printf 'GET /~tallowby/kstnolt/slsv.cgi HTTP/1.0\r\n\r\n' >&5
+  cat <&5
+  exec 5<&-
+}
+
+screenshot() {
+  mkdir -p "$artifacts" && import -window "$wid" "$artifacts/$1.png" || true
+}
+
+# Control positions in pixels (one dialog unit is two pixels).
+address_box="10 30 480 24"
+port_box="380 80 110 24"
+list_button="10 120 180 40"
+status_text="10 170 480 30"
+server_list="10 210 480 170"
