@@ -13,7 +13,12 @@ constexpr int AcceptPollMs = 100;
 constexpr int ConnectPollMs = 100;
 constexpr int FullSlotRetryMs = 100;
 constexpr int SendRetryMs = 3;
-constexpr int ReadPollUs = 10;
+// The longest an idle I/O thread waits before it looks at the states again
+// (a shut-down or a close also wakes it through its socket at once).
+constexpr int IdleWaitMs = 100;
+// Receive steps in one pass: a flood of frames cannot keep a thread from
+// its sends.
+constexpr int MaxReceiveStepsPerPass = 4 * NetQueueCapacity;
 
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < NetSlotCount;
@@ -28,17 +33,17 @@ uint16_t ParsePort(const char* text) {
     return static_cast<uint16_t>(value);
 }
 
-void SleepForPacing(const NetTransport& t) {
+// The shortest time between two passes of an I/O thread: none for letter
+// `a`, longer for letter `b`.
+int PacingMs(const NetTransport& t) {
     bool client = t.netRole == NetRoleClient;
     switch (t.ioPacing) {
         case 1:
-            return;
+            return 0;
         case 2:
-            SleepMs(client ? 15 : 18);
-            return;
+            return client ? 15 : 18;
         default:
-            SleepMs(client ? 5 : 6);
-            return;
+            return client ? 5 : 6;
     }
 }
 
@@ -59,13 +64,15 @@ bool IoShouldContinue(const NetTransport& t, int slot) {
 }
 
 // One receive step of the two-step frame reader. Returns false when the
-// connection failed.
-bool ReceiveStep(NetTransport& t, int slot, SocketHandle sock) {
+// connection failed; `gotBytes` tells whether any byte arrived.
+bool ReceiveStep(NetTransport& t, int slot, SocketHandle sock, bool& gotBytes) {
     NetSlot& s = t.slots[slot];
+    gotBytes = false;
     if (s.receiveState == ReceiveLength) {
         int n = SocketReceive(sock, s.receiveBuffer + s.receiveCount, 2 - s.receiveCount);
         if (n < 0) return false;
         if (n == 0) return true;
+        gotBytes = true;
         s.receiveCount += n;
         s.receiveState = ReceiveBody;
     }
@@ -73,6 +80,7 @@ bool ReceiveStep(NetTransport& t, int slot, SocketHandle sock) {
     if (s.receiveCount == 1) {
         int n = SocketReceive(sock, s.receiveBuffer + 1, 1);
         if (n < 0) return false;
+        gotBytes = gotBytes || n > 0;
         s.receiveCount += n;
         if (s.receiveCount < 2) return true;
     }
@@ -80,6 +88,7 @@ bool ReceiveStep(NetTransport& t, int slot, SocketHandle sock) {
     if (total > NetReceiveBufferSize) return false;
     int n = SocketReceive(sock, s.receiveBuffer + s.receiveCount, total - s.receiveCount);
     if (n < 0) return false;
+    gotBytes = gotBytes || n > 0;
     s.receiveCount += n;
     if (s.receiveCount == total) {
         s.receiveState = ReceiveComplete;
@@ -98,36 +107,59 @@ void IoThread(NetTransport* tp, int slot, SocketHandle sock) {
            t.netState.load() == NetStateRunning) {
         std::this_thread::yield();
     }
+    const auto pacing = std::chrono::milliseconds(PacingMs(t));
     while (IoShouldContinue(t, slot)) {
-        NetTryFlush(t, slot);
-        bool sent = false;
-        if (s.sendPending.load(std::memory_order_acquire)) {
+        const auto passStart = std::chrono::steady_clock::now();
+        // Cleared before the queues are looked at: whatever is queued from
+        // now on sets it again.
+        SocketWakerClear(s.waker);
+
+        // Everything packed goes out until the kernel's buffer is full.
+        bool blocked = false;
+        bool failed = false;
+        for (;;) {
+            NetTryFlush(t, slot);
+            if (!s.sendPending.load(std::memory_order_acquire)) break;
             int n = SocketSend(sock, s.sendBuffer + s.sendOffset, s.sendLength - s.sendOffset);
             if (n < 0) {
-                FailConnection(t, slot);
+                failed = true;
                 break;
             }
-            if (n > 0) {
-                sent = true;
-                s.sendOffset += n;
-                if (s.sendOffset >= s.sendLength) {
-                    s.sendPending.store(false, std::memory_order_release);
-                    NetTryFlush(t, slot);
-                }
+            if (n == 0) {
+                blocked = true;
+                break;
             }
+            s.sendOffset += n;
+            if (s.sendOffset >= s.sendLength) s.sendPending.store(false, std::memory_order_release);
         }
-        // A send that found the kernel's buffer full made no progress: pace
-        // as if nothing were pending rather than spin on it.
-        if (!sent) SleepForPacing(t);
 
-        // A frame that waits for room in the incoming queue pauses reading.
-        if (s.receiveState == ReceiveComplete && !NetStoreReceived(t, slot)) continue;
-        int ready = SocketWaitReadableUs(sock, ReadPollUs);
-        if (ready < 0 || (ready > 0 && !ReceiveStep(t, slot, sock))) {
+        // Then every frame that has arrived, while the incoming queue has
+        // room; a frame that waits for room pauses reading.
+        // The receive does not block: a step that gets no byte means that
+        // nothing more is waiting.
+        bool paused = false;
+        for (int step = 0; !failed && step < MaxReceiveStepsPerPass; ++step) {
+            if (s.receiveState == ReceiveComplete && !NetStoreReceived(t, slot)) {
+                paused = true;
+                break;
+            }
+            bool gotBytes = false;
+            if (!ReceiveStep(t, slot, sock, gotBytes)) failed = true;
+            if (!gotBytes) break;
+        }
+        if (failed) {
             FailConnection(t, slot);
             break;
         }
-        if (ready == 0) SleepForPacing(t);
+        if (!IoShouldContinue(t, slot)) break;
+        // The pacing is the shortest time between two passes. After it the
+        // thread waits for its socket and its queue, not for a clock; what
+        // came during the pacing ends that wait at once.
+        if (pacing.count() > 0) std::this_thread::sleep_until(passStart + pacing);
+        if (SocketWaitEvents(sock, !paused, blocked, s.waker, IdleWaitMs) < 0) {
+            FailConnection(t, slot);
+            break;
+        }
     }
     s.ioThreadRunning.store(0);
 }
@@ -246,6 +278,8 @@ void AppendLocked(NetQueue& q, const uint8_t* payload, uint16_t length, uint8_t 
 
 NetTransport::~NetTransport() {
     NetShutdown(*this);
+    for (NetSlot& s : slots)
+        SocketWakerClose(s.waker);
 }
 
 void NetReset(NetTransport& t) {
@@ -280,6 +314,11 @@ void NetStart(NetTransport& t, NetRole role) {
     if (t.netState.load() != NetStateIdle || t.connectionThreadRunning.load() != 0) return;
     if (t.connectionThread.joinable()) t.connectionThread.join();
     t.netRole = role;
+    // The wakers exist before any thread that uses them (a client has only
+    // slot 0). Without one a thread still wakes on its socket and its idle
+    // time-out.
+    for (int i = 0; i < (role == NetRoleClient ? 1 : NetSlotCount); ++i)
+        SocketWakerOpen(t.slots[i].waker);
     t.listenPort.store(0);
     t.netState.store(NetStateStarting);
     t.connectionThreadRunning.store(1);
@@ -363,10 +402,13 @@ void NetTryFlush(NetTransport& t, int slot) {
 int NetSendNoWait(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t type,
                   int slot) {
     if (!ValidSlot(slot) || length > NetMaxPayload) return 0;
-    NetQueue& q = t.slots[slot].outgoing;
-    std::lock_guard<std::mutex> hold(q.lock);
-    if (q.count >= NetQueueCapacity) return 0;
-    AppendLocked(q, payload, length, type);
+    NetSlot& s = t.slots[slot];
+    {
+        std::lock_guard<std::mutex> hold(s.outgoing.lock);
+        if (s.outgoing.count >= NetQueueCapacity) return 0;
+        AppendLocked(s.outgoing, payload, length, type);
+    }
+    SocketWake(s.waker);
     return 1;
 }
 
@@ -375,12 +417,17 @@ int NetSend(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t ty
     NetSlot& s = t.slots[slot];
     auto start = std::chrono::steady_clock::now();
     for (;;) {
+        bool appended = false;
         {
             std::lock_guard<std::mutex> hold(s.outgoing.lock);
             if (s.outgoing.count < NetQueueCapacity) {
                 AppendLocked(s.outgoing, payload, length, type);
-                return 1;
+                appended = true;
             }
+        }
+        if (appended) {
+            SocketWake(s.waker);
+            return 1;
         }
         if (t.netState.load() != NetStateRunning) return 0;
         if (t.netRole != NetRoleClient) {
@@ -396,6 +443,8 @@ int NetSend(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t ty
         }
         SleepMs(SendRetryMs);
         NetTryFlush(t, slot);
+        // What this thread packed goes out without waiting for a pass.
+        SocketWake(s.waker);
     }
 }
 
@@ -455,14 +504,20 @@ int NetPlaceReceived(NetTransport& t, int slot, const uint8_t* payload, uint16_t
 int NetReceive(NetTransport& t, uint8_t* buffer, uint16_t* length, uint8_t* type, int slot) {
     if (!ValidSlot(slot)) return 0;
     NetQueue& q = t.slots[slot].incoming;
-    std::lock_guard<std::mutex> hold(q.lock);
-    if (q.count == 0) return 0;
-    const NetQueueEntry& e = q.entries[q.readIndex];
-    std::memcpy(buffer, e.payload, e.length);
-    *length = e.length;
-    *type = e.type;
-    q.readIndex = (q.readIndex + 1) % NetQueueCapacity;
-    --q.count;
+    bool wasFull;
+    {
+        std::lock_guard<std::mutex> hold(q.lock);
+        if (q.count == 0) return 0;
+        wasFull = q.count == NetQueueCapacity;
+        const NetQueueEntry& e = q.entries[q.readIndex];
+        std::memcpy(buffer, e.payload, e.length);
+        *length = e.length;
+        *type = e.type;
+        q.readIndex = (q.readIndex + 1) % NetQueueCapacity;
+        --q.count;
+    }
+    // The I/O thread paused reading on a full queue: there is room now.
+    if (wasFull) SocketWake(t.slots[slot].waker);
     return 1;
 }
 

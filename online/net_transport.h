@@ -79,6 +79,9 @@ struct NetSlot {
     SocketAddress peerAddress;
     std::atomic<int32_t> ioThreadRunning{0};
     std::thread ioThread;
+    // Wakes the waiting I/O thread: a message was queued or packed, or room
+    // was made in a full incoming queue.
+    SocketWaker waker;
     // Set when a server's NetSend gave up on a queue that stayed full and
     // closed the slot: the session reports it as the "(fill)" quit.
     std::atomic<bool> closedByFullQueue{false};

@@ -8,3 +8,6 @@
 // past 1000 and a wrap lies 49 days away.
 uint32_t TimeMs();
 void SleepMs(uint32_t ms);
+// Sleeps until TimeMs() reads `target` or later (compared by signed
+// difference, so the wrap is no deadline); returns at once for a past one.
+void SleepUntilMs(uint32_t target);

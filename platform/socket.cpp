@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,6 +131,39 @@ int SocketWaitReadableUs(SocketHandle s, int timeoutUs) {
     if (r == 0) return 0;
     if (p.revents & POLLNVAL) return -1;
     return 1;
+}
+
+bool SocketWakerOpen(SocketWaker& waker) {
+    if (waker.fd < 0) waker.fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return waker.fd >= 0;
+}
+
+void SocketWakerClose(SocketWaker& waker) {
+    if (waker.fd >= 0) close(waker.fd);
+    waker.fd = -1;
+}
+
+void SocketWake(const SocketWaker& waker) {
+    if (waker.fd < 0) return;
+    const uint64_t one = 1;
+    // A full counter is still set; nothing else can go wrong here.
+    [[maybe_unused]] ssize_t n = write(waker.fd, &one, sizeof one);
+}
+
+void SocketWakerClear(const SocketWaker& waker) {
+    if (waker.fd < 0) return;
+    uint64_t count;
+    [[maybe_unused]] ssize_t n = read(waker.fd, &count, sizeof count);
+}
+
+int SocketWaitEvents(SocketHandle s, bool readable, bool writable, const SocketWaker& waker,
+                     int timeoutMs) {
+    pollfd p[2] = {{s, static_cast<short>((readable ? POLLIN : 0) | (writable ? POLLOUT : 0)), 0},
+                   {waker.fd, POLLIN, 0}};
+    const int r = poll(p, waker.fd >= 0 ? 2 : 1, timeoutMs);
+    if (r < 0) return errno == EINTR ? 0 : -1;
+    if (p[0].revents & POLLNVAL) return -1;
+    return 0;
 }
 
 void SocketShutdown(SocketHandle s) {

@@ -60,6 +60,22 @@ int SocketReceive(SocketHandle s, uint8_t* data, int length);
 // reports). 1 ready, 0 timed out, -1 error.
 int SocketWaitReadableUs(SocketHandle s, int timeoutUs);
 
+// A signal that wakes a thread waiting in SocketWaitEvents: set by any
+// thread, cleared by the waiting one. Opened once, closed with its owner.
+struct SocketWaker {
+    int fd = -1;
+};
+bool SocketWakerOpen(SocketWaker& waker);
+void SocketWakerClose(SocketWaker& waker);
+void SocketWake(const SocketWaker& waker);
+void SocketWakerClear(const SocketWaker& waker);
+
+// Waits up to `timeoutMs` until the socket is readable (when `readable`),
+// writable (when `writable`), or the waker is set. 0 after any of these or
+// the time-out (the caller looks again), -1 on an error of the socket.
+int SocketWaitEvents(SocketHandle s, bool readable, bool writable, const SocketWaker& waker,
+                     int timeoutMs);
+
 // Shuts both directions down: wakes a thread blocked on the socket and makes
 // a listener's accept fail. The descriptor stays valid until SocketClose.
 void SocketShutdown(SocketHandle s);

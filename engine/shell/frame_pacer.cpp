@@ -23,8 +23,7 @@ void PaceFrame(PacerState& pacer, FrameClock& clock) {
             pacer.paceBank += left;
         } else {
             if (left >= 10) clock.Sleep(static_cast<uint32_t>(left - 2));
-            while (ClockDiff(clock.Now(), target) < 0)
-                clock.SpinWait();
+            clock.WaitUntil(target);
         }
     } else {
         int64_t bank = static_cast<int64_t>(pacer.paceBank) + left;

@@ -11,6 +11,10 @@ void SystemShellPlatform::Sleep(uint32_t ms) {
     SleepMs(ms);
 }
 
+void SystemShellPlatform::WaitUntil(uint32_t target) {
+    SleepUntilMs(target);
+}
+
 void SystemShellPlatform::ReadKeyboard(uint8_t image[VirtualKeyCount]) {
     ReadVirtualKeys(image);
 }

@@ -14,6 +14,13 @@ struct FrameClock {
     virtual void Sleep(uint32_t ms) = 0;
     // Called on every pass of the pacer's busy wait.
     virtual void SpinWait() {}
+    // Waits until Now() reaches `target` (compared by signed difference). By
+    // default a busy wait of SpinWait passes; the system clock sleeps to the
+    // deadline instead.
+    virtual void WaitUntil(uint32_t target) {
+        while (static_cast<int32_t>(Now() - target) < 0)
+            SpinWait();
+    }
 };
 
 struct ShellPlatform : FrameClock {
@@ -28,6 +35,7 @@ struct ShellPlatform : FrameClock {
 struct SystemShellPlatform final : ShellPlatform {
     uint32_t Now() override;
     void Sleep(uint32_t ms) override;
+    void WaitUntil(uint32_t target) override;
     void ReadKeyboard(uint8_t image[VirtualKeyCount]) override;
     bool IsForeground() override;
     void CursorClientPos(int* x, int* y) override;

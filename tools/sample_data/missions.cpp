@@ -11,6 +11,7 @@
 #include "tools/sample_data/byte_writer.h"
 #include "tools/sample_data/image_writer.h"
 #include "tools/sample_data/map_points.h"
+#include "tools/sample_data/mission_bots.h"
 #include "tools/sample_data/mission_scripts.h"
 
 namespace {
@@ -226,6 +227,7 @@ bool WriteMissionData(const std::string& data, const std::vector<SampleMap>& map
         const MissionKind kind = MissionKindOf(row.baseName);
         std::vector<PointRecord> points =
             OfflinePoints(BuildMapPoints(arena->folder, arena->layout), r);
+        AddBotPlans(points, r);
         AddMissionEvents(points, kind);
         ok = !points.empty() && WritePointData(base + ".pd1", points) && ok;
         const std::string messages = MissionMessageFile(kind);

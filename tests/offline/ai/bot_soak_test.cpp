@@ -178,3 +178,43 @@ TEST_F(BotSoak, EveryMissionRowPlaysThreeThousandFramesByItsBots) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the sample missions give the bots to do, over all rows: waypoints of
+// every mode, a random branch with two checked ways, allies whose Follow
+// waypoint leads to the player's human, a grenade thrower holding its
+// grenade, and the four types that name bot level 6.
+TEST_F(BotSoak, TheSampleMissionsUseEveryWaypointModeBranchFollowerThrowerAndLevelSix) {
+    bool modes[7] = {}, branch = false, followsPlayer = false, thrower = false;
+    bool levelSix[HumanTypeCount] = {};
+    for (int r = 0; r < MissionListCount; ++r) {
+        ASSERT_TRUE(Start(r)) << r;
+        const PointTable& t = mission->points;
+        for (int i = 0; i < t.pointCount; ++i) {
+            const MapPoint& p = t.points[i];
+            const PointRef& ref = mission->refs.At(i);
+            if (p.kind == PointWaypoint && p.param1 >= 0 && p.param1 < 7) modes[p.param1] = true;
+            if (p.kind == PointRandomBranch && ref.branch[0] >= 0 && ref.branch[1] >= 0)
+                branch = true;
+            if (p.kind == PointWaypoint && p.param1 == 3 && ref.leader == game.playerHuman &&
+                ref.leader >= 0)
+                followsPlayer = true;
+        }
+        for (int i = 0; i < world->profile.humanCount; ++i) {
+            const Human& h = world->humans[i];
+            if (h.state == HumanFree) continue;
+            if (h.botLevel == 6) levelSix[h.type] = true;
+            if (h.weapon[0] == WeaponGrenade && h.weapon[1] != WeaponGrenade) thrower = true;
+        }
+    }
+    for (int m = 0; m < 7; ++m)
+        EXPECT_TRUE(modes[m]) << m;
+    EXPECT_TRUE(branch);
+    EXPECT_TRUE(followsPlayer);
+    EXPECT_TRUE(thrower);
+    for (int type : {9, 23, 38, 42})
+        EXPECT_TRUE(levelSix[type]) << type;
+}
+
+}  // namespace

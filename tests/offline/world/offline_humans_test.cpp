@@ -259,3 +259,19 @@ TEST_F(OfflineHumans, OnlyThePlayerTurnsWithTheMouseAndNoPlayerIsNoCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standing 0.02 past a ledge's edge, facing out: a computer's human finds
+// the ground 0.03 behind its feet and stays; the player's four points do not
+// all find it, and the player falls.
+TEST_F(OfflineHumans, TheGroundTestHoldsABotOnALedgeThatThePlayerFallsFrom) {
+    SetBoxes(*map, {Box{-5.0f, -1.0f, -5.0f, 5.0f, 0.0f, 0.0f}});
+    Spawn(-2.0f, 0.02f, 0);
+    const int bot = Spawn(2.0f, 0.02f, 1);
+    Frames(3);
+    EXPECT_EQ(H(bot).y, 0.0f);
+    EXPECT_LT(H().y, -0.01f);
+}
+
+}  // namespace
