@@ -37,6 +37,9 @@ struct WorldRules {
     // one that the hit destroyed.
     int8_t articleHitVolume;
     int8_t articleDestroyedVolume;
+    // The viewed human seen in first person is left out of the drawing also
+    // once it is dead (online a dead one is drawn lying there).
+    bool firstPersonHidesTheDead;
 };
 
 struct WorldProfile {

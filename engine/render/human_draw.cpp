@@ -59,8 +59,8 @@ void DrawHumans(const World& world, const ShellState& shell, GfxDevice& device,
     for (int i = 0; i < world.profile.humanCount; ++i) {
         const Human& h = world.humans[i];
         if (h.state == HumanFree) continue;
-        const bool ownEyes =
-            i == shell.view.viewHuman && shell.view.firstPerson == 1 && h.state != HumanDead;
+        const bool ownEyes = i == shell.view.viewHuman && shell.view.firstPerson == 1 &&
+                             (h.state != HumanDead || world.profile.rules.firstPersonHidesTheDead);
         if (ownEyes && shell.view.ownBodyView == 0) continue;
         DrawHuman(world, h, ownEyes, device, meshes, textures);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +138,49 @@ TEST(SamplePoints, BriefingsHaveCrLfLinesAndASkyDigit) {
         EXPECT_GT(std::strlen(text), 10u);
         EXPECT_LT(b.size() - digit, static_cast<size_t>(BriefingTextSize));
     }
+}
+
+// The briefing screen draws the text unwrapped beside the picture, so every
+// line of every written briefing (missions, demos and arenas) must end before
+// the screen's right edge.
+TEST(SamplePoints, WrittenBriefingLinesFitBesideThePicture) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(KESTRANE_RUN_DIR) + "/data")) {
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        std::string text;
+        {
+            std::FILE* f = std::fopen(entry.path().c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            char buffer[512];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+        int line = 0;
+        for (size_t at = 0; at < text.size(); ++line) {
+            size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            // Picture, second picture and sky digit come before the text.
+            if (line >= 3) {
+                EXPECT_LE(end - at, BriefingLineBytes) << text.substr(at, end - at);
+            }
+            at = end + 2;
+        }
+    }
+    EXPECT_GT(files, 40);
+}
+
+TEST(SamplePoints, BriefingTextIsWrappedAtSpaces) {
+    EXPECT_EQ(WrapBriefingText("short"), "short\r\n");
+    const std::string long_text(30, 'a');
+    EXPECT_EQ(WrapBriefingText(long_text + " " + long_text),
+              long_text + "\r\n" + long_text + "\r\n");
+    const std::string fits(BriefingLineBytes, 'b');
+    EXPECT_EQ(WrapBriefingText(fits + " c"), fits + "\r\nc\r\n");
 }
 
 struct NoCursor : CursorControl {

@@ -302,10 +302,28 @@ std::vector<PointRecord> BuildMapPoints(const char* folder, const MapLayout& lay
     return points;
 }
 
+std::string WrapBriefingText(const std::string& text) {
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > BriefingLineBytes) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    return out + line + "\r\n";
+}
+
 std::string BriefingFile(const char* folder) {
     const int plan = PlanIndex(folder);
     if (plan < 0) return {};
     const ArenaPlan& p = Plans[plan];
-    return std::string(p.folder) + "\r\n!\r\n" + static_cast<char>('0' + p.sky) + "\r\n" + p.text +
-           "\r\nTeam death match: the last team standing wins the round.\r\n";
+    return std::string(p.folder) + "\r\n!\r\n" + static_cast<char>('0' + p.sky) + "\r\n" +
+           WrapBriefingText(p.text) +
+           WrapBriefingText("Team death match: the last team standing wins the round.");
 }

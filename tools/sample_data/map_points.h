@@ -29,6 +29,14 @@ bool IsOpenGroundSpot(const BlockMap& map, float x, float z);
 // arena has too little open floor for its spawns.
 std::vector<PointRecord> BuildMapPoints(const char* folder, const MapLayout& layout);
 
+// The briefing text is drawn beside its picture from x 230 to the screen's
+// right edge at 640: 45 bytes of the system font (a CP932 double-byte
+// character is as wide as two single-byte ones) fill that space.
+constexpr size_t BriefingLineBytes = 45;
+
+// `text` broken at spaces into CR LF lines of at most BriefingLineBytes.
+std::string WrapBriefingText(const std::string& text);
+
 // The briefing file of the arena: picture line, "!" (no second picture), the
 // sky digit and the text, CR LF line ends.
 std::string BriefingFile(const char* folder);

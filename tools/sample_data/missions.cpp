@@ -92,14 +92,15 @@ constexpr char JapaneseDone[] = "\x8C\x50\x97\xFB\x8A\xAE\x97\xB9\x81\x49";
 
 std::string TrainingYardBriefing() {
     return std::string("map9\r\n!\r\n1\r\n") +
-           "A walled practice yard. Walk to the marker ahead of you; the target in the pen "
-           "cannot leave it.\r\n" +
+           WrapBriefingText(
+               "A walled practice yard. Walk to the marker ahead of you; the "
+               "target in the pen cannot leave it.") +
            JapaneseWalk + "\r\n" + JapaneseShoot + "\r\n";
 }
 
 std::string TrainingYardMessages() {
     return std::string("Walk forward to the marker. ") + JapaneseWalk + "\r\n" +
-           "Marker reached. Now shoot over the pen's wall. " + JapaneseDone + "\r\n" +
+           "Marker reached: the training is done. " + JapaneseDone + "\r\n" +
            "This yard is for practice only: nothing you do here counts, so try every weapon "
            "you find on the ground.\r\n";
 }

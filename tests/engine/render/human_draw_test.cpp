@@ -116,6 +116,15 @@ TEST_F(HumanDrawTest, TheOwnHumanInFirstPersonShowsArmsOnlyWithTheOwnBodyView) {
     shell.view.ownBodyView = 0;
     H().state = HumanDead;
     EXPECT_EQ(Draw().size(), 4u);
+
+    // The offline rule: seen from its own eyes the player stays hidden when
+    // dead too, and with the own body view shows only its arms and weapon.
+    world->profile.rules = OfflineWorldProfile().rules;
+    EXPECT_TRUE(Draw().empty());
+    shell.view.ownBodyView = 1;
+    EXPECT_EQ(Slots(Draw()), (std::vector<int>{p90.armsMesh, p90.mesh}));
+    shell.view.firstPerson = 0;
+    EXPECT_EQ(Draw().size(), 4u);
 }
 
 TEST_F(HumanDrawTest, EmptyHandsShowNoWeaponAndAMissingSkinKeepsTheLastTexture) {
