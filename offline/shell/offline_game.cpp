@@ -1,6 +1,7 @@
 // Start-up and shut-down of the offline program, and its screens' inputs.
 #include "offline/shell/offline_game.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,9 +9,11 @@
 #include "engine/assets/texture_table.h"
 #include "engine/render/screens.h"
 #include "engine/shell/engine_resources.h"
+#include "engine/util/degrees.h"
 #include "engine/util/message_box_format.h"
 #include "engine/util/startup_seed.h"
 #include "engine/world/camera.h"
+#include "engine/world/humans.h"
 #include "offline/ai/bot_ai.h"
 #include "offline/mission/mission_events.h"
 #include "offline/screens/offline_render.h"
@@ -135,6 +138,7 @@ void OfflineGame::LoadMapWorld(int source) {
     if (echoState && source == 0) {
         std::printf("state: mission %d, player %d\n", game.missionRow, game.playerHuman);
         std::fflush(stdout);
+        echoedAim[2] = -1;  // the new player's first aim is echoed
     }
 }
 
@@ -158,6 +162,24 @@ void OfflineGame::UpdateHumans() {
         std::printf("state: human %d dying%s\n", i, i == game.playerHuman ? " (player)" : "");
         std::fflush(stdout);
     }
+    EchoPlayerAim();
+}
+
+void OfflineGame::EchoPlayerAim() {
+    if (!IsHumanSlot(world, game.playerHuman)) return;
+    const Human& h = world.humans[game.playerHuman];
+    if (h.state != HumanAlive) return;
+    // Tenths of a degree; the heading within -180..180.
+    double yaw = std::fmod(static_cast<double>(h.yaw) / DegreeFactor, 360.0);
+    if (yaw > 180.0) yaw -= 360.0;
+    if (yaw < -180.0) yaw += 360.0;
+    const int aim[3] = {static_cast<int>(std::lround(h.pitch / DegreeFactor * 10.0f)),
+                        static_cast<int>(std::lround(yaw * 10.0)), h.loaded[h.slot & 1]};
+    if (aim[0] == echoedAim[0] && aim[1] == echoedAim[1] && aim[2] == echoedAim[2]) return;
+    std::printf("state: player pitch %d yaw %d loaded %d\n", aim[0], aim[1], aim[2]);
+    std::fflush(stdout);
+    for (int k = 0; k < 3; ++k)
+        echoedAim[k] = aim[k];
 }
 
 void OfflineGame::UpdatePlayerCamera() {

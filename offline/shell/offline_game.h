@@ -53,6 +53,7 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     void LoadMapWorld(int source) override;
     void ReadLocalControls() override;
     void UpdateHumans() override;
+    void EchoPlayerAim();
     void UpdatePlayerCamera() override;
     bool ViewedHumanCanZoom() override;
     // The bot AI over this game's world and mission points.
@@ -106,6 +107,9 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     // players.
     PlayerTable players;
     // KESTRANE_STATE_STDOUT set: each mission start and each human that
-    // starts dying print a line on stdout (for the whole-program tests).
+    // starts dying print a line on stdout (for the whole-program tests), and
+    // so does each change of the living player's aim (tenths of a degree) or
+    // loaded rounds.
     bool echoState = false;
+    int echoedAim[3] = {0, 0, -1};
 };

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The offline program played as a person plays it: from the mission list the
 # training yard's row is clicked, a click goes through the briefing, the view
-# is levelled and the player walks up to the pen and holds fire at the enemy,
-# sweeping a little left and right, until the program reports that the enemy
-# dies (its state lines on stdout, KESTRANE_STATE_STDOUT). Should the enemy
-# kill the player first, F12 restarts the mission and the player tries again.
+# is levelled and the player fires at the enemy in the pen, one aimed shot
+# at a time, until the program reports that the enemy dies (its state lines
+# on stdout, KESTRANE_STATE_STDOUT, which also give the player's aim and
+# loaded rounds). Should the enemy kill the player first, F12 restarts the
+# mission and the player tries again.
 # The shots are in the mixed sound (SDL's disk driver). Pictures before and
 # after are kept in build/test_artifacts/offline_play_{before,after}.png.
 set -euo pipefail
@@ -63,47 +64,109 @@ click 320 300
 for _ in $(seq 100); do grep -q '^state: mission 0, player' stdout && break; sleep 0.1; done
 grep -q '^state: mission 0, player' stdout || fail "the training mission did not start"
 
-# The player starts looking 30 degrees down: 120 pixels up at a quarter
-# degree each level the view. The player stays where it starts: walking to
-# the marker ahead would win the mission.
-approach() {
-  sleep 0.5
-  xdotool mousemove --window "$wid" 320 120
-  sleep 0.3
-  xdotool mousemove --window "$wid" 320 240
-  sleep 0.3
+# The program reports the living player's aim (tenths of a degree, pitch
+# positive up) and its loaded rounds on every change. Each frame it reads the
+# pointer's offset from the window's centre (320, 240), turns the player a
+# quarter degree a pixel and puts the pointer back at the centre.
+aim() { grep '^state: player pitch' stdout | tail -n 1 | awk '{ print $4, $6, $8 }'; }
+lines() { grep -c . stdout || true; }
+xdotool mousemove --window "$wid" 320 240
+eval "$(xdotool getmouselocation --shell)"
+centre="$X $Y"
+# Waits (a liveness bound) until the program has taken the pointer's offset,
+# then until its state lines have moved on past count $1: the frame that read
+# the offset echoes the aim after it.
+taken() {
+  local n
+  for n in $(seq 600); do
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X $Y" = "$centre" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "offline ended"
+    sleep 0.05
+  done
+  [ "$X $Y" = "$centre" ] || fail "the program did not take the pointer's offset"
+  for n in $(seq 40); do
+    [ "$(lines)" -gt "$1" ] && return 0
+    sleep 0.05
+  done
+  return 0
 }
-approach
+# Turns the player until it looks level and straight ahead (yaw 0), where the
+# enemy stands: the pointer is moved by the remaining offset and the program's
+# report of the new aim read back.
+aim_ahead() {
+  local n p y l dx dy
+  for n in $(seq 60); do
+    read -r p y l <<<"$(aim)"
+    [ -n "$p" ] || fail "the program reported no aim"
+    dy=$(( (p >= 0 ? p + 1 : p - 1) * 2 / 5 ))
+    dx=$(( (y >= 0 ? y + 1 : y - 1) * 2 / 5 ))
+    [ "$dx" -eq 0 ] && [ "$dy" -eq 0 ] && return 0
+    count=$(lines)
+    xdotool mousemove --window "$wid" $((320 - dx)) $((240 + dy))
+    taken "$count"
+    player_died "$deaths" && return 1
+  done
+  fail "the view did not settle level and ahead (aim $(aim))"
+}
+# Waits up to 60 s (a liveness bound) for the program's aim report to
+# satisfy the awk condition $1 on the loaded rounds (l), or the enemy or
+# the player to die.
+wait_loaded() {
+  local n
+  for n in $(seq 600); do
+    aim | awk -v l=0 "{ l = \$3 } END { exit !($1) }" && return 0
+    enemy_died && return 0
+    player_died "$deaths" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "offline ended"
+    sleep 0.1
+  done
+  fail "the loaded rounds did not come to $1 (aim $(aim))"
+}
+
+# The player starts looking 30 degrees down and stays where it starts:
+# walking to the marker ahead would win the mission.
+deaths=0
+for _ in $(seq 600); do [ -n "$(aim)" ] && break; sleep 0.1; done
+aim_ahead || true
 picture before
 before=$(loud_bytes)
 
-# Rounds of fire sweeping 6 degrees either way; the mission is lost after
-# 60 s, so every 25 s (or when the player has died) F12 starts it afresh.
-attempt_start=$SECONDS
+# One shot at a time, each from a level view straight at the enemy: the
+# recoil lifts the view and is taken back before the next. An empty
+# magazine is reloaded (R). Should the enemy kill the player, F12 starts the
+# mission afresh (at most twice).
 attempts=1
-deaths=0
 while ! enemy_died; do
-  xdotool mousedown 1
-  for d in -4 -4 -4 -4 -4 -4 4 4 4 4 4 4 4 4 4 4 4 4 -4 -4 -4 -4 -4 -4; do
-    xdotool mousemove --window "$wid" $((320 + d)) 240
-    sleep 0.04
-  done
-  xdotool mouseup 1
-  sleep 0.1
   other_mission && fail "a mission other than the training yard started"
-  enemy_died && break
-  if player_died "$deaths" || [ $((SECONDS - attempt_start)) -ge 25 ]; then
-    player_died "$deaths" && deaths=$((deaths + 1))
+  if player_died "$deaths"; then
+    deaths=$((deaths + 1))
     attempts=$((attempts + 1))
-    [ "$attempts" -le 3 ] || fail "the enemy did not die in three attempts"
-    sleep 0.5
-    key F12
-    approach
-    attempt_start=$SECONDS
+    [ "$attempts" -le 3 ] || fail "the enemy killed the player three times"
+    starts=$(grep -c '^state: mission 0, player' stdout)
+    xdotool keydown --window "$wid" F12
+    for _ in $(seq 600); do
+      [ "$(grep -c '^state: mission 0, player' stdout)" -gt "$starts" ] && break
+      sleep 0.1
+    done
+    xdotool keyup --window "$wid" F12 2>/dev/null || xdotool keyup F12
+    [ "$(grep -c '^state: mission 0, player' stdout)" -gt "$starts" ] || fail "F12 did not restart the mission"
+    sleep 0.2
     continue
   fi
-  # A new magazine from the reserve (R) now and then.
-  if [ $((SECONDS % 5)) -eq 0 ]; then key r 0.1; sleep 1.8; fi
+  aim_ahead || continue
+  read -r _ _ loaded <<<"$(aim)"
+  if [ "$loaded" -eq 0 ]; then
+    # Held until the program reports the new magazine: each frame reads the
+    # keys' state, and a loaded machine runs few frames.
+    xdotool keydown --window "$wid" r
+    wait_loaded 'l > 0'
+    xdotool keyup --window "$wid" r 2>/dev/null || xdotool keyup r
+    continue
+  fi
+  xdotool mousedown 1
+  wait_loaded "l < $loaded"
+  xdotool mouseup 1
 done
 echo "the enemy died in attempt $attempts"
 other_mission && fail "a mission other than the training yard started"

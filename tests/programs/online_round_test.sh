@@ -55,10 +55,13 @@ PY
 [ -n "$port" ] || fail "no free port"
 echo "port $port"
 
-# Waits up to 10 s for a line matching $2 in file $1.
+# Waits for a line matching $2 in file $1 while process $3 runs: a program
+# that ended is reported at once; the 60 s bound only catches a hang (a loaded
+# machine can take many seconds to start a program and compile its shaders).
 wait_line() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -q -- "$2" "$1" 2>/dev/null && return 0
+    kill -0 "$3" 2>/dev/null || { grep -q -- "$2" "$1" 2>/dev/null && return 0; echo "process $3 ended" >&2; return 1; }
     sleep 0.1
   done
   return 1
@@ -68,15 +71,15 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/server.raw" KESTRANE_MESSAGEBOX=st
   KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=server;public=0;port=$port;maxplayers=4" \
   ./online >server.out 2>server.err &
 server_pid=$!
-wait_line server.out '^log: start server!$' || fail "the server did not start"
+wait_line server.out '^log: start server!$' "$server_pid" || fail "the server did not start"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/client.raw" KESTRANE_MESSAGEBOX=stderr \
   KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
   ./online >client.out 2>client.err &
 client_pid=$!
-wait_line client.out '^log: connected!$' || fail "the client did not connect"
-wait_line server.out ' join$' || fail "the server's log shows no join"
-wait_line client.out '^log: max players:4 / time limit:' || fail "the client got no greeting"
+wait_line client.out '^log: connected!$' "$client_pid" || fail "the client did not connect"
+wait_line server.out ' join$' "$server_pid" || fail "the server's log shows no join"
+wait_line client.out '^log: max players:4 / time limit:' "$client_pid" || fail "the client got no greeting"
 joined=$(grep ' join$' server.out | head -n 1)
 grep -qx -- "$joined" client.out || fail "the client's log lacks '$joined'"
 kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
@@ -87,14 +90,13 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/second.raw" KESTRANE_MESSAGEBOX=st
   KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
   ./online >second.out 2>second.err &
 second_pid=$!
-wait_line server.out '^log: START - ' || fail "the server started no round"
-wait_line client.out '^log: START - ' || fail "the first client entered no round"
-wait_line second.out '^log: START - ' || fail "the second client entered no round"
+wait_line server.out '^log: START - ' "$server_pid" || fail "the server started no round"
+wait_line client.out '^log: START - ' "$client_pid" || fail "the first client entered no round"
+wait_line second.out '^log: START - ' "$second_pid" || fail "the second client entered no round"
 start=$(grep '^log: START - ' server.out | head -n 1)
 grep -qx -- "$start" client.out || fail "the first client's round is not '$start'"
-for f in client.out second.out; do
-  wait_line "$f" '^log: you are \(RED\|BLUE\) team$' || fail "$f names no team"
-done
+wait_line client.out '^log: you are \(RED\|BLUE\) team$' "$client_pid" || fail "client.out names no team"
+wait_line second.out '^log: you are \(RED\|BLUE\) team$' "$second_pid" || fail "second.out names no team"
 teams=$(cat client.out second.out | grep -c '^log: you are \(RED\|BLUE\) team$')
 [ "$(grep -h '^log: you are' client.out second.out | sort -u | wc -l)" -eq 2 ] ||
   fail "both clients are on one team ($teams lines)"
