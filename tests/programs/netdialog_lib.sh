@@ -17,7 +17,13 @@ pids=()
 xvfb_pid=""
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  # A program still shutting down gets a few seconds, then is killed: the
+  # clean-up never waits without a bound.
+  for p in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -98,7 +104,7 @@ find_dialog() {
     sleep 0.1
   done
   [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
-  xdotool windowfocus --sync "$wid"
+  timeout 10 xdotool windowfocus --sync "$wid" || true
 }
 
 # Hash of a rectangle of the dialog (pixels, window coordinates).

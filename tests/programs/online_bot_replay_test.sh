@@ -111,7 +111,7 @@ window_of() {
 
 # Presses key $2 in window $1 with the window focused.
 press() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || true
   sleep 0.2
   xdotool keydown --window "$1" "$2"
   sleep 0.2
@@ -151,7 +151,7 @@ done
 
 # The duel map, row 3 of the map list: rows start 250 pixels down, 30 apart.
 xdotool windowraise "$server_win" 2>/dev/null || true
-xdotool windowfocus --sync "$server_win" 2>/dev/null || true
+timeout 10 xdotool windowfocus --sync "$server_win" 2>/dev/null || true
 started=0
 for _ in 1 2 3 4 5; do
   xdotool mousemove --window "$server_win" 300 352

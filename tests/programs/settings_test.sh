@@ -90,7 +90,7 @@ start_settings() {
     sleep 0.1
   done
   [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
-  xdotool windowfocus --sync "$wid"
+  timeout 10 xdotool windowfocus --sync "$wid" || true
 }
 
 wait_exit() {
