@@ -710,6 +710,7 @@ bool GlGfxDevice::DeviceReadPixels(uint32_t* argb) {
 
 bool GraphicsSystemAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    LimitSoftwareRendererThreads();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

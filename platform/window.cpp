@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/x11_window.h"
 
@@ -25,8 +26,16 @@ ScreenRect WindowPictureRect() {
 
 }  // namespace
 
+void LimitSoftwareRendererThreads() {
+    // Mesa's software rasteriser starts a thread per core. For a 640 x 480
+    // picture more than eight only wake each other per draw: the frame takes
+    // as long and costs more. A setting of the user's own is kept.
+    setenv("LP_NUM_THREADS", "8", 0);
+}
+
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    LimitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "video start-up failed: %s\n", SDL_GetError());
         return false;

@@ -8,6 +8,10 @@
 
 #include "platform/screen_geometry.h"
 
+// Caps the threads of a software OpenGL rasteriser unless the user set them;
+// called before any OpenGL library is loaded.
+void LimitSoftwareRendererThreads();
+
 // Starts SDL's video subsystem once; later calls only report whether it runs.
 // CreateMainWindow calls it; a dialog shown before the window may call it too.
 bool InitVideo();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # bench_server_cpu.sh: CPU time of a whole `online` server process, all its
 # threads, per second of wall time, while its window is in the background:
-# idle (no client) or with N clients joined, each one a real `online` client.
+# idle (no client) or with N clients joined, each one a real `online` client;
+# or, with "foreground" for the clients, alone with the focus, drawing its map
+# list every frame.
 #
-#   tools/bench_server_cpu.sh [run folder] [seconds] [clients]
+#   tools/bench_server_cpu.sh [run folder] [seconds] [clients|foreground]
 #
 # Every program runs from its own scratch copy of the run folder on a private
 # Xvfb. Without clients a client that reaches no server holds the focus, so
@@ -13,6 +15,8 @@ set -euo pipefail
 run=$(cd "${1:-build/run}" && pwd)
 seconds=${2:-10}
 clients=${3:-0}
+where="in the background"
+if [ "$clients" = foreground ]; then clients=0 where="in the foreground"; fi
 scratch=$(mktemp -d)
 pids=()
 cleanup() {
@@ -36,7 +40,7 @@ start() {  # folder, dialog settings
 start server "role=server;port=$port;public=0"
 server=${pids[-1]}
 sleep 2
-if [ "$clients" = 0 ]; then
+if [ "$clients" = 0 ] && [ "$where" != "in the foreground" ]; then
   start decoy "role=client;address=127.0.0.1;port=9"
 fi
 for i in $(seq 1 "$clients"); do start "client$i" "role=client;address=127.0.0.1;port=$port"; done
@@ -54,5 +58,5 @@ for t in /proc/"$server"/task/*; do
   total=$((total + used))
   [ "$used" -gt 0 ] && echo "  thread $(cat "$t/comm"): $used ticks"
 done
-awk -v c="$total" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v n="$clients" \
-  'BEGIN { printf "online server in the background, %d clients: %.1f %% of one core (all threads)\n", n, 100 * c / hz / (t1 - t0) }'
+awk -v c="$total" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v n="$clients" -v w="$where" \
+  'BEGIN { printf "online server %s, %d clients: %.1f %% of one core (all threads)\n", w, n, 100 * c / hz / (t1 - t0) }'

@@ -144,33 +144,36 @@ TEST(SamplePoints, BriefingsHaveCrLfLinesAndASkyDigit) {
 // line of every written briefing (missions, demos and arenas) must end before
 // the screen's right edge.
 TEST(SamplePoints, WrittenBriefingLinesFitBesideThePicture) {
+    // Mission and arena briefings: picture, second picture and sky digit come
+    // before the text; an add-on's .mif has nine lines before its text.
+    const std::string run = KESTRANE_RUN_DIR;
     int files = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(KESTRANE_RUN_DIR) + "/data")) {
-        if (entry.path().extension() != ".txt") continue;
-        SCOPED_TRACE(entry.path().string());
+    const auto check = [&files](const std::filesystem::path& path, int headerLines) {
+        SCOPED_TRACE(path.string());
         ++files;
         std::string text;
-        {
-            std::FILE* f = std::fopen(entry.path().c_str(), "rb");
-            ASSERT_NE(f, nullptr);
-            char buffer[512];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                text.append(buffer, n);
-            std::fclose(f);
-        }
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
         int line = 0;
         for (size_t at = 0; at < text.size(); ++line) {
-            size_t end = text.find("\r\n", at);
+            size_t end = text.find('\n', at);
             if (end == std::string::npos) end = text.size();
-            // Picture, second picture and sky digit come before the text.
-            if (line >= 3) {
-                EXPECT_LE(end - at, BriefingLineBytes) << text.substr(at, end - at);
+            const size_t stop = end > at && text[end - 1] == '\r' ? end - 1 : end;
+            if (line >= headerLines) {
+                EXPECT_LE(stop - at, BriefingLineBytes) << text.substr(at, stop - at);
             }
-            at = end + 2;
+            at = end + 1;
         }
-    }
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run + "/data"))
+        if (entry.path().extension() == ".txt") check(entry.path(), 3);
+    for (const auto& entry : std::filesystem::directory_iterator(run + "/addon"))
+        if (entry.path().extension() == ".mif") check(entry.path(), 9);
     EXPECT_GT(files, 40);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     if (argc > 2) parts = std::atoi(argv[2]);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The same rasteriser threads as the game's window gets.
+    LimitSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;

@@ -67,7 +67,7 @@ bool WriteNightYard(const std::string& dir) {
                "NIGHT YARD\r\nTraining yard at night\r\n"
                "addon\\yard_night\\temp.bd1\r\naddon\\yard_night\\night.pd1\r\n0\r\n2\r\n!\r\n"
                "data\\briefing\\map9.jpg\r\n!\r\n"
-               "The practice yard after dark. Walk to the marker within ten seconds.\r\n"
+               "The practice yard after dark. Walk to the\r\nmarker within ten seconds.\r\n"
                "\x91\x4F\x95\xFB\x82\xCC\x83\x7D\x81\x5B\x83\x4A\x81\x5B\x82\xDC\x82\xC5\x95"
                "\xE0\x82\xA2\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42\r\n");
 }
@@ -97,7 +97,7 @@ bool WriteCrateDepot(const std::string& dir, const std::vector<SampleMap>& maps)
            WriteText(dir + "/crates.mif",
                      "CRATE DEPOT\nThe crate depot\ndata/map9/temp.bd1\naddon/crates/crates.pd1\n"
                      "1\n0\naddon/crates/crate.txt\ndata/briefing/map9.jpg\n!\n"
-                     "Smuggled goods in crates of their own make. Shoot them to pieces.\n");
+                     "Smuggled goods in crates of their own make.\nShoot them to pieces.\n");
 }
 
 }  // namespace
