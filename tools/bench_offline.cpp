@@ -7,8 +7,11 @@
 // again. Before every frame the bullet and grenade tables are topped up to
 // 40 and 8 in flight and the noise events filled. Times the whole offline
 // world step (UpdateBots, UpdateOfflineHumans, UpdateGrenades, UpdateBullets,
-// UpdateWorldWeapons, UpdateArticles) and UpdateBots alone, and prints the
-// median and 99th percentile of each against the goals of 1 ms and 2 ms.
+// UpdateWorldWeapons, UpdateArticles, CheckMissionEvents with three chains
+// that wait on humans and a timer) and UpdateBots alone, and prints the
+// median and 99th percentile of each against the goals of 1 ms and 2 ms, and
+// the block map's segment tests (SegmentHitsBlock) per frame: the build links
+// the tool with the engine's calls to it routed through a counter.
 //
 // Usage: bench_offline [frames]   (default 3000)
 #include <algorithm>
@@ -27,11 +30,27 @@
 #include "engine/world/noise_events.h"
 #include "engine/world/world_items.h"
 #include "offline/ai/bot_ai.h"
+#include "offline/mission/mission_events.h"
 #include "offline/mission/point_validation.h"
 #include "offline/shell/offline_state.h"
 #include "offline/world/offline_humans.h"
 #include "offline/world/offline_world_hooks.h"
 #include "tools/bench_arena.h"
+
+// The linker sends the engine's calls of SegmentHitsBlock here (see
+// tools/CMakeLists.txt); the counter is this tool's alone.
+namespace {
+long segmentTests = 0;
+}  // namespace
+extern "C" int __real__Z16SegmentHitsBlockRK8BlockMapRK7Vector3S4_(const BlockMap& map,
+                                                                   const Vector3& start,
+                                                                   const Vector3& end);
+extern "C" int __wrap__Z16SegmentHitsBlockRK8BlockMapRK7Vector3S4_(const BlockMap& map,
+                                                                   const Vector3& start,
+                                                                   const Vector3& end) {
+    ++segmentTests;
+    return __real__Z16SegmentHitsBlockRK8BlockMapRK7Vector3S4_(map, start, end);
+}
 
 namespace {
 
@@ -158,17 +177,42 @@ int main(int argc, char** argv) {
                                   Types[i % (HumanCount / 2)], team, -1, -1, -1);
         if (slot < 0) return 1;
     }
+    // Three event chains that wait the whole run: an arrival far off, a
+    // death (nobody dies) and a long timer.
+    auto addPoint = [&](int8_t kind, float x, float z, int16_t p1, int16_t p2, int16_t id) {
+        const int i = points->pointCount++;
+        MapPoint& p = points->points[i];
+        p = MapPoint{};
+        p.x = x, p.z = z, p.kind = kind, p.param1 = p1, p.param2 = p2, p.id = id;
+        return static_cast<int16_t>(i);
+    };
+    const int16_t first =
+        addPoint(PointHumanSpawn, world->humans[0].x, world->humans[0].z, -1, -1, 0);
+    const int16_t fifth =
+        addPoint(PointHumanSpawn, world->humans[5].x, world->humans[5].z, -1, -1, 5);
+    addPoint(PointEventArrival, 900.0f, 900.0f, first, -1, EventChainHeadIds[0]);
+    addPoint(PointEventWaitDeath, 0.0f, 0.0f, fifth, -1, EventChainHeadIds[1]);
+    addPoint(PointEventTimer, 0.0f, 0.0f, 30000, -1, EventChainHeadIds[2]);
+    EventChains chains;
+    FindEventChainHeads(*points, chains);
     ValidatePointRefs(*world, *points, *refs);
+    MissionMessages messages;
+    OfflineFrameHooks frameHooks;
+    game.playerHuman = -1;
+    MissionEventContext events{*world, game, *points, *refs, chains, messages, frameHooks};
+    CheckMissionEvents(events, 1);
 
-    std::vector<double> whole, ai;
+    std::vector<double> whole, ai, tests;
     whole.reserve(frames);
     ai.reserve(frames);
+    tests.reserve(frames);
     int shots = 0;
     for (int f = 0; f < frames; ++f) {
         KeepFighting(*world, *bots, f);
         TopUpTables(*world, rng);
         BotContext c{*world, pointView, *bots, draws, -1};
 
+        const long testsBefore = segmentTests;
         const auto start = std::chrono::steady_clock::now();
         UpdateBots(c, 1);
         const auto afterBots = std::chrono::steady_clock::now();
@@ -177,7 +221,9 @@ int main(int argc, char** argv) {
         UpdateBullets(*world, shell);
         UpdateWorldWeapons(*world, shell);
         UpdateArticles(*world);
+        CheckMissionEvents(events, 0);
         const auto end = std::chrono::steady_clock::now();
+        tests.push_back(static_cast<double>(segmentTests - testsBefore));
         whole.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         ai.push_back(std::chrono::duration<double, std::milli>(afterBots - start).count());
         for (int i = 0; i < HumanCount; ++i)
@@ -187,7 +233,7 @@ int main(int argc, char** argv) {
     int fighting = 0;
     for (int i = 0; i < HumanCount; ++i)
         fighting += bots->botState[i] == BotNearCombat || bots->botState[i] == BotFarCombat;
-    const Figures w = Percentiles(whole), b = Percentiles(ai);
+    const Figures w = Percentiles(whole), b = Percentiles(ai), t = Percentiles(tests);
     std::printf(
         "map: %d blocks; %d humans driven by the bot AI (%d in combat at the end), "
         "%d bullets and %d grenades topped up each frame; %d fire presses in %d frames\n",
@@ -197,5 +243,9 @@ int main(int argc, char** argv) {
                 w.median, w.p99, TargetMedianMs, TargetP99Ms,
                 w.median < TargetMedianMs && w.p99 < TargetP99Ms ? "met" : "MISSED");
     std::printf("UpdateBots alone:   median %.3f ms, p99 %.3f ms\n", b.median, b.p99);
+    std::printf("SegmentHitsBlock calls per frame: median %.0f, p99 %.0f, mean %.1f\n", t.median,
+                t.p99, static_cast<double>(segmentTests) / frames);
+    std::printf("event chains still waiting: %d %d %d\n", chains.current[0], chains.current[1],
+                chains.current[2]);
     return 0;
 }
