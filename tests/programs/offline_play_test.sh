@@ -61,7 +61,13 @@ key Escape
 sleep 1
 click 320 185
 click 320 300
-for _ in $(seq 100); do grep -q '^state: mission 0, player' stdout && break; sleep 0.1; done
+# Loading the mission takes many seconds on a loaded machine: a liveness
+# bound.
+for _ in $(seq 600); do
+  grep -q '^state: mission 0, player' stdout && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 grep -q '^state: mission 0, player' stdout || fail "the training mission did not start"
 
 # The program reports the living player's aim (tenths of a degree, pitch
