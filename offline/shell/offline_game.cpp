@@ -173,12 +173,27 @@ void OfflineGame::EchoPlayerAim() {
     double yaw = std::fmod(static_cast<double>(h.yaw) / DegreeFactor, 360.0);
     if (yaw > 180.0) yaw -= 360.0;
     if (yaw < -180.0) yaw += 360.0;
-    const int aim[3] = {static_cast<int>(std::lround(h.pitch / DegreeFactor * 10.0f)),
-                        static_cast<int>(std::lround(yaw * 10.0)), h.loaded[h.slot & 1]};
-    if (aim[0] == echoedAim[0] && aim[1] == echoedAim[1] && aim[2] == echoedAim[2]) return;
-    std::printf("state: player pitch %d yaw %d loaded %d\n", aim[0], aim[1], aim[2]);
+    // The heading to the first other living human (a shot along it at the
+    // player's pitch 0 meets its eyes); the player's own heading without one.
+    double toward = yaw;
+    for (int i = 0; i < world.profile.humanCount; ++i) {
+        const Human& t = world.humans[i];
+        if (i == game.playerHuman || t.state != HumanAlive) continue;
+        toward = std::atan2(static_cast<double>(t.x) - h.x, static_cast<double>(t.z) - h.z) /
+                 DegreeFactor;
+        break;
+    }
+    const int aim[5] = {static_cast<int>(std::lround(h.pitch / DegreeFactor * 10.0f)),
+                        static_cast<int>(std::lround(yaw * 10.0)), h.loaded[h.slot & 1],
+                        h.moveError + h.aimError, static_cast<int>(std::lround(toward * 10.0))};
+    bool same = true;
+    for (int k = 0; k < 5; ++k)
+        same = same && aim[k] == echoedAim[k];
+    if (same) return;
+    std::printf("state: player pitch %d yaw %d loaded %d error %d target %d\n", aim[0], aim[1],
+                aim[2], aim[3], aim[4]);
     std::fflush(stdout);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 5; ++k)
         echoedAim[k] = aim[k];
 }
 

@@ -108,8 +108,8 @@ struct OfflineGame : WorldFrameHooks<OfflineFrameHooks>, SceneDrawer {
     PlayerTable players;
     // KESTRANE_STATE_STDOUT set: each mission start and each human that
     // starts dying print a line on stdout (for the whole-program tests), and
-    // so does each change of the living player's aim (tenths of a degree) or
-    // loaded rounds.
+    // so does each change of the living player's aim (tenths of a degree),
+    // loaded rounds, aim error or heading to the enemy.
     bool echoState = false;
-    int echoedAim[3] = {0, 0, -1};
+    int echoedAim[5] = {0, 0, -1, 0, 0};
 };

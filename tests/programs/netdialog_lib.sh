@@ -67,9 +67,10 @@ stop_lobby() {
   wait "$lobby_pid" 2>/dev/null || true
 }
 
-# Waits up to $3 tenths of a second (default 100) for a line matching $2 in $1.
+# Waits up to $3 tenths of a second (default 600: a program's start on a
+# loaded machine) for a line matching $2 in $1.
 wait_line() {
-  for _ in $(seq "${3:-100}"); do
+  for _ in $(seq "${3:-600}"); do
     grep -q -- "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done

@@ -50,7 +50,7 @@ kill -0 "$server_pid" 2>/dev/null || fail "a refused port ended the dialog"
 type_into 435 92 $port_box 27015
 screenshot network_dialog_server
 click 280 140
-wait_line server.out '^log: start server!$' 150 || fail "the server did not start"
+wait_line server.out '^log: start server!$' 600 || fail "the server did not start"
 wait_line lobby.log "^register 127.0.0.1 27015 vavozudodo's kstn online test1.8 server (E/10)$" ||
   fail "the server did not register with the lobby"
 [ "$(od -An -td4 data/rwt.dat | tr -d ' ')" = 0 ] || fail "START left a lobby wait"
@@ -62,8 +62,8 @@ find_dialog "$client_pid"
 type_into 250 42 $address_box 127.0.0.1
 type_into 435 92 $port_box 27015
 click 280 140
-wait_line client.out '^log: connected!$' 150 || fail "the client did not connect"
-wait_line server.out ' join$' 150 || fail "the server shows no join"
+wait_line client.out '^log: connected!$' 600 || fail "the client did not connect"
+wait_line server.out ' join$' 600 || fail "the server shows no join"
 
 # 5. The server ends on Escape and leaves the lobby's list.
 kill "$client_pid" 2>/dev/null || true

@@ -61,14 +61,22 @@ key Escape
 sleep 1
 click 320 185
 click 320 300
-for _ in $(seq 100); do grep -q '^state: mission 0, player' stdout && break; sleep 0.1; done
+# Loading the mission takes many seconds on a loaded machine: a liveness
+# bound.
+for _ in $(seq 600); do
+  grep -q '^state: mission 0, player' stdout && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 grep -q '^state: mission 0, player' stdout || fail "the training mission did not start"
 
 # The program reports the living player's aim (tenths of a degree, pitch
-# positive up) and its loaded rounds on every change. Each frame it reads the
+# positive up), its loaded rounds and its aim error (the shots' spread, which
+# each shot widens and each frame narrows) and the heading to the enemy on
+# every change. Each frame it reads the
 # pointer's offset from the window's centre (320, 240), turns the player a
 # quarter degree a pixel and puts the pointer back at the centre.
-aim() { grep '^state: player pitch' stdout | tail -n 1 | awk '{ print $4, $6, $8 }'; }
+aim() { grep '^state: player pitch' stdout | tail -n 1 | awk '{ print $4, $6, $8, $10, $12 }'; }
 lines() { grep -c . stdout || true; }
 xdotool mousemove --window "$wid" 320 240
 eval "$(xdotool getmouselocation --shell)"
@@ -91,15 +99,16 @@ taken() {
   done
   return 0
 }
-# Turns the player until it looks level and straight ahead (yaw 0), where the
-# enemy stands: the pointer is moved by the remaining offset and the program's
+# Turns the player until it looks level and toward the enemy (which moves
+# about its pen): the pointer is moved by the remaining offset and the program's
 # report of the new aim read back.
 aim_ahead() {
-  local n p y l dx dy
+  local n p y l e t dx dy
   for n in $(seq 60); do
-    read -r p y l <<<"$(aim)"
+    read -r p y l e t <<<"$(aim)"
     [ -n "$p" ] || fail "the program reported no aim"
     dy=$(( (p >= 0 ? p + 1 : p - 1) * 2 / 5 ))
+    y=$((y - t))
     dx=$(( (y >= 0 ? y + 1 : y - 1) * 2 / 5 ))
     [ "$dx" -eq 0 ] && [ "$dy" -eq 0 ] && return 0
     count=$(lines)
@@ -110,18 +119,18 @@ aim_ahead() {
   fail "the view did not settle level and ahead (aim $(aim))"
 }
 # Waits up to 60 s (a liveness bound) for the program's aim report to
-# satisfy the awk condition $1 on the loaded rounds (l), or the enemy or
-# the player to die.
-wait_loaded() {
+# satisfy the awk condition $1 on the loaded rounds (l) and the aim error
+# (e), or the enemy or the player to die.
+wait_aim() {
   local n
   for n in $(seq 600); do
-    aim | awk -v l=0 "{ l = \$3 } END { exit !($1) }" && return 0
+    aim | awk "{ l = \$3; e = \$4 } END { exit !($1) }" && return 0
     enemy_died && return 0
     player_died "$deaths" && return 0
     kill -0 "$pid" 2>/dev/null || fail "offline ended"
     sleep 0.1
   done
-  fail "the loaded rounds did not come to $1 (aim $(aim))"
+  fail "the player's aim did not come to $1 (aim $(aim))"
 }
 
 # The player starts looking 30 degrees down and stays where it starts:
@@ -132,10 +141,10 @@ aim_ahead || true
 picture before
 before=$(loud_bytes)
 
-# One shot at a time, each from a level view straight at the enemy: the
-# recoil lifts the view and is taken back before the next. An empty
-# magazine is reloaded (R). Should the enemy kill the player, F12 starts the
-# mission afresh (at most twice).
+# One shot at a time, each from a level view straight at the enemy's head
+# once the spread of the last shot has narrowed to nothing: every shot hits.
+# An empty magazine is reloaded (R). Should the enemy kill the player, F12
+# starts the mission afresh (at most twice).
 attempts=1
 while ! enemy_died; do
   other_mission && fail "a mission other than the training yard started"
@@ -151,21 +160,28 @@ while ! enemy_died; do
     done
     xdotool keyup --window "$wid" F12 2>/dev/null || xdotool keyup F12
     [ "$(grep -c '^state: mission 0, player' stdout)" -gt "$starts" ] || fail "F12 did not restart the mission"
-    sleep 0.2
+    # The new player's first aim.
+    for _ in $(seq 600); do
+      sed -n '/^state: mission 0, player/h; /^state: player pitch/H; ${x; p}' stdout | grep -q '^state: player pitch' && break
+      sleep 0.1
+    done
     continue
   fi
+  wait_aim 'e == 0'
+  enemy_died && break
+  player_died "$deaths" && continue
   aim_ahead || continue
-  read -r _ _ loaded <<<"$(aim)"
+  read -r _ _ loaded _ _ <<<"$(aim)"
   if [ "$loaded" -eq 0 ]; then
     # Held until the program reports the new magazine: each frame reads the
     # keys' state, and a loaded machine runs few frames.
     xdotool keydown --window "$wid" r
-    wait_loaded 'l > 0'
+    wait_aim 'l > 0'
     xdotool keyup --window "$wid" r 2>/dev/null || xdotool keyup r
     continue
   fi
   xdotool mousedown 1
-  wait_loaded "l < $loaded"
+  wait_aim "l < $loaded"
   xdotool mouseup 1
 done
 echo "the enemy died in attempt $attempts"

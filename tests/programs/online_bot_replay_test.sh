@@ -75,9 +75,10 @@ PY
 [ -n "$port" ] || fail "no free port"
 echo "port $port"
 
-# Waits up to $3 tenths of a second (default 100) for a line matching $2 in $1.
+# Waits up to $3 tenths of a second (default 600: a program's start on a
+# loaded machine) for a line matching $2 in $1.
 wait_line() {
-  for _ in $(seq "${3:-100}"); do
+  for _ in $(seq "${3:-600}"); do
     grep -q -- "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -131,7 +132,12 @@ press_until() {
 
 start server "role=server;public=0;port=$port;maxplayers=4;timelimit=150"
 server_pid=$last_pid
-wait_line "$work/server/online.out" '^log: start server!$' || fail "the server did not start"
+for _ in $(seq 600); do
+  grep -q '^log: start server!$' "$work/server/online.out" && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^log: start server!$' "$work/server/online.out" || fail "the server did not start"
 server_win=$(window_of "$server_pid")
 press_until "$server_win" F5 "$work/server/online.out" '^log: auto off$' ||
   fail "the server's F5 did not turn the automatic start off"
@@ -216,7 +222,14 @@ sed -n '/^log: record start$/,/^log: record end$/p' "$work/server/online.out" |
 start server "" r
 replay_pid=$last_pid
 out="$work/server/online.out"
-wait_line "$out" '^log: replay start$' || fail "the replay did not start"
+# A loaded machine takes many seconds to start a program: the wait ends as
+# soon as the program does.
+for _ in $(seq 600); do
+  grep -q '^log: replay start$' "$out" && break
+  kill -0 "$replay_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^log: replay start$' "$out" || fail "the replay did not start"
 wait_line "$out" '^log: replay end$' 1700 || fail "the replay did not end"
 grep -E '^log: <[0-9]{4}-[0-9]{2}/[0-9]{2}-[0-9]{2}:[0-9]{2} start of record>$' "$out" >/dev/null ||
   fail "the replay shows no start marker"
