@@ -229,7 +229,14 @@ for _ in $(seq 600); do
   kill -0 "$replay_pid" 2>/dev/null || break
   sleep 0.1
 done
-grep -q '^log: replay start$' "$out" || fail "the replay did not start"
+if ! grep -q '^log: replay start$' "$out"; then
+  # Where a playback that never starts stands, for the report.
+  if kill -0 "$replay_pid" 2>/dev/null && command -v gdb >/dev/null; then
+    timeout 30 gdb -p "$replay_pid" -batch -ex 'thread apply all bt' 2>&1 | sed 's/^/replay stack: /' >&2 || true
+  fi
+  sed 's/^/replay stderr: /' "$work/server/online.err" >&2 || true
+  fail "the replay did not start"
+fi
 wait_line "$out" '^log: replay end$' 1700 || fail "the replay did not end"
 grep -E '^log: <[0-9]{4}-[0-9]{2}/[0-9]{2}-[0-9]{2}:[0-9]{2} start of record>$' "$out" >/dev/null ||
   fail "the replay shows no start marker"
