@@ -17,12 +17,15 @@ run_dir=$1
 work=$(mktemp -d)
 pids=()
 xvfb_pid=""
+playback_xvfb_pid=""
 cleanup() {
   for p in "${pids[@]}"; do
     if kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
     wait "$p" 2>/dev/null || true
   done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  for x in "$xvfb_pid" "$playback_xvfb_pid"; do
+    if [ -n "$x" ]; then kill "$x" 2>/dev/null || true; wait "$x" 2>/dev/null || true; fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -219,6 +222,14 @@ sed -n '/^log: record start$/,/^log: record end$/p' "$work/server/online.out" |
   grep -E '^log: (START - |alice killed|bob killed|alice died|bob died|(red|blue) team was wiped)' >"$work/expected" || true
 [ -s "$work/expected" ] || fail "nothing to compare"
 
+# The playback runs on an X server of its own: the duel's server has been
+# seen to stop answering new connections once its three clients had quit
+# (a new program then waits in XOpenDisplay for ever).
+Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp 6>"$work/display2" 2>"$work/xvfb2.err" &
+playback_xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+[ -s "$work/display2" ] || fail "Xvfb named no display for the playback"
+export DISPLAY=":$(head -n 1 "$work/display2")"
 start server "" r
 replay_pid=$last_pid
 out="$work/server/online.out"
