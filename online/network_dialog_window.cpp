@@ -24,15 +24,15 @@ struct NetworkDialogHost : DialogHost {
 }  // namespace
 
 bool RunNetworkDialogWindow(NetworkDialog& dialog) {
-    DialogWindowSpec spec;
-    spec.caption = NetworkDialogCaption;
-    spec.widthUnits = NetworkDialogWidth;
-    spec.heightUnits = NetworkDialogHeight;
-    spec.fontPath = FontPath;
-    spec.fontPixels = NetworkDialogFontPixels;
-    spec.glyphRanges = NetworkDialogGlyphRanges();
+    DialogWindowOptions options;
+    options.caption = NetworkDialogCaption;
+    options.widthUnits = NetworkDialogWidth;
+    options.heightUnits = NetworkDialogHeight;
+    options.fontPath = FontPath;
+    options.fontPixels = NetworkDialogFontPixels;
+    options.glyphRanges = NetworkDialogGlyphRanges();
     DialogWindow window;
-    if (!OpenDialogWindow(window, spec)) {
+    if (!OpenDialogWindow(window, options)) {
         dialog.running = false;
         dialog.role = NetRoleNone;
         return false;

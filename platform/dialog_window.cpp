@@ -17,10 +17,10 @@ constexpr int IdleWaitMs = 100;
 // over the following frames.
 constexpr int FramesAfterEvent = 3;
 
-void LoadDialogFont(const DialogWindowSpec& spec) {
+void LoadDialogFont(const DialogWindowOptions& options) {
     ImGuiIO& io = ImGui::GetIO();
-    if (spec.fontPath) {
-        if (FILE* f = std::fopen(spec.fontPath, "rb")) {
+    if (options.fontPath) {
+        if (FILE* f = std::fopen(options.fontPath, "rb")) {
             std::fclose(f);
             // Large ranges (Hangul, kanji) are rasterised at the pixel size
             // without oversampling to keep the texture small.
@@ -30,12 +30,13 @@ void LoadDialogFont(const DialogWindowSpec& spec) {
             config.PixelSnapH = true;
             io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
             io.Fonts->TexDesiredWidth = 4096;
-            if (io.Fonts->AddFontFromFileTTF(spec.fontPath, spec.fontPixels, &config,
-                                             spec.glyphRanges))
+            if (io.Fonts->AddFontFromFileTTF(options.fontPath, options.fontPixels, &config,
+                                             options.glyphRanges))
                 return;
         }
         // Without the font the dialog still works, with Latin text only.
-        std::fprintf(stderr, "dialog: cannot load %s; only Latin texts will show\n", spec.fontPath);
+        std::fprintf(stderr, "dialog: cannot load %s; only Latin texts will show\n",
+                     options.fontPath);
     }
     io.Fonts->AddFontDefault();
 }
@@ -59,7 +60,7 @@ void DrawFrame(DialogWindow& window, DialogHost& dialog) {
 
 }  // namespace
 
-bool OpenDialogWindow(DialogWindow& window, const DialogWindowSpec& spec) {
+bool OpenDialogWindow(DialogWindow& window, const DialogWindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "dialog: %s\n", SDL_GetError());
         return false;
@@ -70,8 +71,8 @@ bool OpenDialogWindow(DialogWindow& window, const DialogWindowSpec& spec) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* sdlWindow = SDL_CreateWindow(
-        spec.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        DialogUnitsToPixels(spec.widthUnits), DialogUnitsToPixels(spec.heightUnits),
+        options.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        DialogUnitsToPixels(options.widthUnits), DialogUnitsToPixels(options.heightUnits),
         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     window.window = sdlWindow;
     if (sdlWindow) window.glContext = SDL_GL_CreateContext(sdlWindow);
@@ -88,7 +89,7 @@ bool OpenDialogWindow(DialogWindow& window, const DialogWindowSpec& spec) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // a dialog has a fixed layout; nothing to remember
     io.LogFilename = nullptr;
-    LoadDialogFont(spec);
+    LoadDialogFont(options);
     SetUpDialogStyle();
     window.imguiReady = true;
     if (!ImGui_ImplSDL2_InitForOpenGL(sdlWindow, window.glContext) ||

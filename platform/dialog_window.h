@@ -15,7 +15,7 @@ inline int DialogUnitsToPixels(int units) {
     return units * PixelsPerDialogUnit;
 }
 
-struct DialogWindowSpec {
+struct DialogWindowOptions {
     const char* caption = "";
     int widthUnits = 0;  // client area, dialog units
     int heightUnits = 0;
@@ -49,7 +49,7 @@ struct DialogWindow {
 // Opens the window centred and titled with the caption, starts ImGui and its
 // back ends and loads the font. Returns false (having told why on standard
 // error, and leaving nothing open) when that fails.
-bool OpenDialogWindow(DialogWindow& window, const DialogWindowSpec& spec);
+bool OpenDialogWindow(DialogWindow& window, const DialogWindowOptions& options);
 void CloseDialogWindow(DialogWindow& window);
 
 // Until the dialog ends: takes every waiting event, then lets the dialog work

@@ -32,14 +32,14 @@ struct SettingsHost : DialogHost {
 }  // namespace
 
 bool OpenSettingsWindow(SettingsWindow& window) {
-    DialogWindowSpec spec;
-    spec.caption = SettingsDialogCaption;
-    spec.widthUnits = SettingsDialogWidth;
-    spec.heightUnits = SettingsDialogHeight;
-    spec.fontPath = FontPath;
-    spec.fontPixels = SettingsFontPixels;
-    spec.glyphRanges = SettingsGlyphRanges();
-    return OpenDialogWindow(window.host, spec);
+    DialogWindowOptions options;
+    options.caption = SettingsDialogCaption;
+    options.widthUnits = SettingsDialogWidth;
+    options.heightUnits = SettingsDialogHeight;
+    options.fontPath = FontPath;
+    options.fontPixels = SettingsFontPixels;
+    options.glyphRanges = SettingsGlyphRanges();
+    return OpenDialogWindow(window.host, options);
 }
 
 void CloseSettingsWindow(SettingsWindow& window) {

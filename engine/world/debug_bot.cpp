@@ -79,12 +79,12 @@ struct Bot {
                          static_cast<float>(h.z + length * std::cos(a))};
         return Blocked(from, to);
     }
-    const WeaponSpec* Spec(int8_t weapon) const {
+    const WeaponSpec* WeaponRow(int8_t weapon) const {
         return IsWeaponId(weapon) ? &world.Tables().weaponSpec[weapon] : nullptr;
     }
     bool SemiAuto(int8_t weapon) const {
-        const WeaponSpec* spec = Spec(weapon);
-        return spec && spec->semiAuto != 0;
+        const WeaponSpec* row = WeaponRow(weapon);
+        return row && row->semiAuto != 0;
     }
 
     void RandomReleases() {
@@ -218,10 +218,10 @@ struct Bot {
     int WeaponScore() const {
         const int hand = s();
         const int8_t weapon = h.weapon[hand];
-        const WeaponSpec* spec = Spec(weapon);
+        const WeaponSpec* row = WeaponRow(weapon);
         int score = SemiAuto(weapon) ? 1 : 3;
-        if (spec && spec->damage >= 55) score += 1;
-        if (spec && spec->damage < 40) score -= 1;
+        if (row && row->damage >= 55) score += 1;
+        if (row && row->damage < 40) score -= 1;
         if (weapon == WeaponM1 || weapon == WeaponGrenade) score += 1;
         const int rounds = h.loaded[hand] + h.reserve[hand];
         if (rounds >= 30) score += 1;

@@ -13,8 +13,8 @@
 
 namespace {
 
-EffectSpec Spec(float x, float y, float z, uint8_t alpha = 200, int8_t alphaDelta = 0,
-                uint8_t life = 255, uint8_t texture = TexSmoke) {
+EffectSpec MakeEffect(float x, float y, float z, uint8_t alpha = 200, int8_t alphaDelta = 0,
+                      uint8_t life = 255, uint8_t texture = TexSmoke) {
     EffectSpec s{};
     s.x = x;
     s.y = y;
@@ -41,26 +41,26 @@ struct EffectsTest : ::testing::Test {
 
 TEST_F(EffectsTest, FillsFromSlotZeroAndDropsWhenFull) {
     for (int i = 0; i < 65; ++i)
-        AddEffect(*world, Spec(float(i), 0, 1));
-    AddEffect(*world, Spec(99, 0, 1));
+        AddEffect(*world, MakeEffect(float(i), 0, 1));
+    AddEffect(*world, MakeEffect(99, 0, 1));
     EXPECT_EQ(E(64).x, 64.0f);
     EXPECT_EQ(E(65).life, 0);  // past the online table
     for (int i = 0; i < 65; ++i)
         EXPECT_NE(E(i).x, 99.0f);
     // A freed slot is the next one taken.
     E(10).life = 0;
-    AddEffect(*world, Spec(99, 0, 1));
+    AddEffect(*world, MakeEffect(99, 0, 1));
     EXPECT_EQ(E(10).x, 99.0f);
 
     World offline;
     offline.profile = OfflineWorldProfile();
     for (int i = 0; i < 76; ++i)
-        AddEffect(offline, Spec(float(i), 0, 1));
+        AddEffect(offline, MakeEffect(float(i), 0, 1));
     EXPECT_EQ(offline.effects[74].x, 74.0f);
 }
 
 TEST_F(EffectsTest, UpdateMovesTurnsGrowsAndWrapsToEightBits) {
-    EffectSpec s = Spec(1.0f, 2.0f, 3.0f, 250, 10, 20);
+    EffectSpec s = MakeEffect(1.0f, 2.0f, 3.0f, 250, 10, 20);
     s.vx = 0.5f;
     s.vy = 0.25f;
     s.vz = -0.5f;
@@ -103,7 +103,7 @@ TEST_F(EffectsTest, LifeCountsDownAndFadedEffectsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world = std::make_unique<World>();
-        AddEffect(*world, Spec(0, 0, 1, c.alpha, c.alphaDelta, c.life));
+        AddEffect(*world, MakeEffect(0, 0, 1, c.alpha, c.alphaDelta, c.life));
         int frames = 0;
         while (E(0).life != 0 && frames < 2000) {
             UpdateEffects(*world);
@@ -116,7 +116,7 @@ TEST_F(EffectsTest, LifeCountsDownAndFadedEffectsEnd) {
 TEST_F(EffectsTest, UnlimitedFadingEffectIsDrawnSixTimes) {
     BlockVertexDevice device;
     TextureTable textures;
-    AddEffect(*world, Spec(0.0f, 0.0f, 5.0f, 60, -10, 255));
+    AddEffect(*world, MakeEffect(0.0f, 0.0f, 5.0f, 60, -10, 255));
     std::vector<uint32_t> alphas;
     for (int frame = 0; frame < 20; ++frame) {
         device.Forget();
@@ -131,13 +131,13 @@ TEST_F(EffectsTest, UnlimitedFadingEffectIsDrawnSixTimes) {
 
 TEST_F(EffectsTest, SortPutsTheFarthestFirstTiesInSlotOrderAndStopsBehindTheCamera) {
     // The camera at the origin looks along +z.
-    AddEffect(*world, Spec(0, 0, 5));       // 0
-    AddEffect(*world, Spec(1, 0, 9));       // 1
-    AddEffect(*world, Spec(-2, 3, 5));      // 2: same depth as 0
-    AddEffect(*world, Spec(0, 0, -1));      // 3: behind
-    AddEffect(*world, Spec(4, 0, 0));       // 4: exactly at depth 0, still drawn
-    AddEffect(*world, Spec(0, 0, -0.01f));  // 5: just behind
-    AddEffect(*world, Spec(0, 0, 5));       // 6: freed below
+    AddEffect(*world, MakeEffect(0, 0, 5));       // 0
+    AddEffect(*world, MakeEffect(1, 0, 9));       // 1
+    AddEffect(*world, MakeEffect(-2, 3, 5));      // 2: same depth as 0
+    AddEffect(*world, MakeEffect(0, 0, -1));      // 3: behind
+    AddEffect(*world, MakeEffect(4, 0, 0));       // 4: exactly at depth 0, still drawn
+    AddEffect(*world, MakeEffect(0, 0, -0.01f));  // 5: just behind
+    AddEffect(*world, MakeEffect(0, 0, 5));       // 6: freed below
     E(6).life = 0;
     EXPECT_EQ(Order(), (std::vector<int>{1, 0, 2, 4}));
     EXPECT_EQ(world->effectOrder[4], -1);
@@ -158,7 +158,7 @@ TEST_F(EffectsTest, SortPutsTheFarthestFirstTiesInSlotOrderAndStopsBehindTheCame
 TEST_F(EffectsTest, AllSlotsInFrontFillTheWholeOrderWithoutEnd) {
     std::fill(std::begin(world->effectOrder), std::end(world->effectOrder), 77);
     for (int i = 0; i < 65; ++i)
-        AddEffect(*world, Spec(0, 0, 1.0f + float(i % 5)));  // many ties
+        AddEffect(*world, MakeEffect(0, 0, 1.0f + float(i % 5)));  // many ties
     SortEffectsByDepth(*world);
     std::vector<int> expected;
     for (int depth = 4; depth >= 0; --depth)
@@ -177,7 +177,7 @@ TEST_F(EffectsTest, AllSlotsInFrontFillTheWholeOrderWithoutEnd) {
 TEST_F(EffectsTest, DrawnQuadsFaceTheCameraInTheirColourAndSize) {
     BlockVertexDevice device;
     TextureTable textures;
-    EffectSpec s = Spec(1.0f, 2.0f, 8.0f, 120, 0, 255);
+    EffectSpec s = MakeEffect(1.0f, 2.0f, 8.0f, 120, 0, 255);
     s.darkness = 20;
     s.halfSize = 0.3f;
     AddEffect(*world, s);
@@ -229,12 +229,12 @@ TEST_F(EffectsTest, TextureIsSetOnlyWhenItChanges) {
         textures.slot[slot] = device.CreateTexture(1, 1, 1, nullptr);
     // Farthest first: smoke, smoke, blood, blood, smoke; and a slot number
     // outside the table draws untextured.
-    AddEffect(*world, Spec(0, 0, 9, 200, 0, 255, TexSmoke));
-    AddEffect(*world, Spec(0, 0, 8, 200, 0, 255, TexSmoke));
-    AddEffect(*world, Spec(0, 0, 7, 200, 0, 255, TexBlood));
-    AddEffect(*world, Spec(0, 0, 6, 200, 0, 255, TexBlood));
-    AddEffect(*world, Spec(0, 0, 5, 200, 0, 255, TexSmoke));
-    AddEffect(*world, Spec(0, 0, 4, 200, 0, 255, 250));
+    AddEffect(*world, MakeEffect(0, 0, 9, 200, 0, 255, TexSmoke));
+    AddEffect(*world, MakeEffect(0, 0, 8, 200, 0, 255, TexSmoke));
+    AddEffect(*world, MakeEffect(0, 0, 7, 200, 0, 255, TexBlood));
+    AddEffect(*world, MakeEffect(0, 0, 6, 200, 0, 255, TexBlood));
+    AddEffect(*world, MakeEffect(0, 0, 5, 200, 0, 255, TexSmoke));
+    AddEffect(*world, MakeEffect(0, 0, 4, 200, 0, 255, 250));
     DrawEffects(*world, device, textures);
     ASSERT_EQ(device.draws.size(), 6u);
     EXPECT_EQ(device.textureSets, 4);
@@ -248,7 +248,7 @@ TEST_F(EffectsTest, TextureIsSetOnlyWhenItChanges) {
 }
 
 TEST_F(EffectsTest, ClearEmptiesTheTable) {
-    AddEffect(*world, Spec(0, 0, 1));
+    AddEffect(*world, MakeEffect(0, 0, 1));
     ClearEffects(*world);
     EXPECT_EQ(E(0).life, 0);
     EXPECT_TRUE(Order().empty());
