@@ -30,7 +30,7 @@ struct OwnHumanWorld : WeaponsFixture {
         return static_cast<int>(sent.bulletShots.size() + sent.shotgunShots.size() +
                                 sent.throws.size());
     }
-    const WeaponSpec& Spec(int w) const { return world->Tables().weaponSpec[w]; }
+    const WeaponSpec& WeaponRow(int w) const { return world->Tables().weaponSpec[w]; }
 };
 
 struct WeaponsHandlingTest : ::testing::Test, OwnHumanWorld {};
@@ -41,7 +41,7 @@ TEST(WeaponsCadenceTest, HeldFireShootsAtEachWeaponsIntervalUntilTheMagazineIsEm
     constexpr int Frames = 120;
     for (int w = 0; w < WeaponCount; ++w) {
         OwnHumanWorld t;
-        const WeaponSpec& entry = t.Spec(w);
+        const WeaponSpec& entry = t.WeaponRow(w);
         const uint8_t magazine = static_cast<uint8_t>(entry.magazine & 0xFF);
         t.Give(0, static_cast<int8_t>(w), magazine, 0);
         std::vector<int> shotFrames;
@@ -98,7 +98,7 @@ TEST_F(WeaponsHandlingTest, ReloadsTakeTheirFramesAndDiscardTheRoundsLeft) {
         OwnHumanWorld t;
         SCOPED_TRACE(testing::Message() << "weapon " << int(c.weapon));
         t.Give(0, c.weapon, c.loaded, c.reserve);
-        const int frames = t.Spec(c.weapon).reloadFrames;
+        const int frames = t.WeaponRow(c.weapon).reloadFrames;
         t.Frame(ControlReload);
         for (int f = 1; f <= frames; ++f) {
             ASSERT_EQ(t.H().state, HumanReloading) << "frame " << f;
@@ -224,7 +224,7 @@ TEST_F(WeaponsHandlingTest, ZoomedScopesKickTheViewInsteadOfTheAim) {
         EXPECT_EQ(t.sent.bulletShots[0].yaw, 0.0f) << "no aim error yet, standing";
         EXPECT_GE(t.H().pitch, Degrees(c.low) - 1e-6f);
         EXPECT_LE(t.H().pitch, Degrees(c.high) + 1e-6f);
-        EXPECT_EQ(t.H().aimError, t.Spec(c.weapon).errorMin) << "the shot adds no aim error";
+        EXPECT_EQ(t.H().aimError, t.WeaponRow(c.weapon).errorMin) << "the shot adds no aim error";
     }
 }
 
