@@ -7,6 +7,10 @@
 # server did not start; `stop_x_server` ends it. The server also ends when the
 # shell that started it ends (parent-death signal), even if it is killed.
 # Must not be called in a subshell, whose end would end the server.
+# -noreset matters: without it the server resets whenever its last client
+# leaves (between two xdotool calls, or once a test's programs have quit), and
+# a program that connects during the reset may wait in XOpenDisplay for ever
+# or never see its window mapped.
 #
 # Run: `bash tests/x_server.sh command [arguments]` runs the command under a
 # server of its own and returns its status.

@@ -1,20 +1,34 @@
 # Shared set-up of the network dialog tests, sourced with `run` set to the run
-# folder: the test re-runs itself in a private network namespace (loopback
-# up), so that our lobby service can listen on port 80 of 127.0.0.1 and the
-# game can use fixed ports without meeting anything of the machine's; starts
-# an X server of its own; works in a copy of the run folder; and offers the
-# helpers that drive the dialog with xdotool. Screenshots go to
+# folder: starts an X server of its own, then re-runs the test in a private
+# network namespace (loopback up), so that our lobby service can listen on
+# port 80 of 127.0.0.1 and the game can use fixed ports without meeting
+# anything of the machine's; works in a copy of the run folder; and offers
+# the helpers that drive the dialog with xdotool. Screenshots go to
 # test_artifacts/ beside the run folder.
+#
+# The X server starts outside the namespace: inside it the server's abstract
+# socket names are free, so it would take display 0 (or any other server's
+# number) and replace that server's socket file. Clients inside reach it
+# through the socket file.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../x_server.sh"
 if [ -z "${KESTRANE_TEST_NETNS:-}" ]; then
-  exec unshare -n env KESTRANE_TEST_NETNS=1 bash "$0" "$@"
+  start_x_server 1024x768x24
+  unshare -n env KESTRANE_TEST_NETNS=1 bash "$0" "$@" &
+  test_pid=$!
+  trap 'kill "$test_pid" 2>/dev/null' TERM INT
+  status=0
+  wait "$test_pid" || status=$?
+  # A signal ends the wait early: the test's own clean-up still runs.
+  while kill -0 "$test_pid" 2>/dev/null; do wait "$test_pid" || status=$?; done
+  stop_x_server
+  exit "$status"
 fi
 ip link set lo up
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 artifacts="$(dirname "$run")/test_artifacts"
 pids=()
-xvfb_pid=""
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   # A program still shutting down gets a few seconds, then is killed: the
@@ -24,7 +38,6 @@ cleanup() {
     kill -9 "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,12 +56,6 @@ printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
 echo 127.0.0.1 >lobby.txt
 export KESTRANE_MESSAGEBOX=stderr KESTRANE_LOG_STDOUT=1 SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work/audio.raw"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "no private X server"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 dialog_caption='KSTN ONLINE TEST - NETWORK DIALOG'
 main_title='^Kestrane online test$'
@@ -87,10 +94,11 @@ start_online() {
   pids+=("$pid")
 }
 
-# The dialog window of process $1, once it is drawn; sets `wid`.
+# The dialog window of process $1, once it is drawn (at most a minute: a
+# program's start on a loaded machine); sets `wid`.
 find_dialog() {
   wid=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     wid=$(xdotool search --all --pid "$1" --name 'KSTN ONLINE' 2>/dev/null | head -n1 || true)
     [ -n "$wid" ] && break
     kill -0 "$1" 2>/dev/null || fail "online ended before its dialog opened"
@@ -99,13 +107,27 @@ find_dialog() {
   [ -n "$wid" ] || fail "no network dialog"
   [ "$(xdotool getwindowname "$wid")" = "$dialog_caption" ] || fail "caption '$(xdotool getwindowname "$wid")'"
   local colours=0
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     colours=$(import -window "$wid" -format '%k' info: 2>/dev/null || echo 0)
     [ "${colours:-0}" -gt 20 ] && break
     sleep 0.1
   done
   [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
-  timeout 10 xdotool windowfocus --sync "$wid" || true
+  focus_window "$wid"
+}
+
+# Gives window $1 the keyboard focus and waits until the X server says it
+# has it. Keys are then typed on the keyboard itself (XTEST), as a person
+# types: a key sent to a window that lacks the focus reaches it as a bare
+# event, and when the focus does arrive the window's toolkit trues up its
+# keyboard from the server's real key state, dropping a Ctrl it was sent.
+focus_window() {
+  for _ in $(seq 100); do
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "window $1 never got the keyboard focus"
 }
 
 # Hash of a rectangle of the dialog (pixels, window coordinates).
@@ -138,11 +160,12 @@ click_and_wait() {
 
 # Replaces the text of the edit box at $1,$2 (its rectangle $3..$6) with $7.
 type_into() {
+  focus_window "$wid"
   click_and_wait "$1" "$2" "$3" "$4" "$5" "$6"  # the box takes the focus
-  xdotool key --window "$wid" ctrl+a BackSpace
+  xdotool key --delay 40 ctrl+a BackSpace
   local before
   before=$(region "$3" "$4" "$5" "$6")
-  xdotool type --window "$wid" --delay 40 "$7"
+  xdotool type --delay 40 "$7"
   wait_change "$before" "$3" "$4" "$5" "$6"
   sleep 0.3
 }
@@ -169,7 +192,7 @@ escape_main_window() {
     sleep 0.1
   done
   [ -n "$main" ] || fail "no main window"
-  timeout 10 xdotool windowfocus --sync "$main" || true
+  focus_window "$main"
   xdotool keydown --window "$main" Escape
   local ended=0
   wait_end "$1" "$2" && ended=1

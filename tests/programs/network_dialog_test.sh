@@ -46,7 +46,10 @@ find_dialog "$server_pid"
 click_and_wait 20 90 10 80 120 20  # SERVER
 type_into 435 92 $port_box 99999
 click_and_wait 280 140 $status_text  # START: refused, the status says why
-kill -0 "$server_pid" 2>/dev/null || fail "a refused port ended the dialog"
+kill -0 "$server_pid" 2>/dev/null || fail "a refused port ended the program"
+xdotool search --all --pid "$server_pid" --name 'KSTN ONLINE' >/dev/null 2>&1 ||
+  fail "a refused port closed the dialog"
+grep -q '^log:' server.out && fail "a refused port started the game"
 type_into 435 92 $port_box 27015
 screenshot network_dialog_server
 click 280 140

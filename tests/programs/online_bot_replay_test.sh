@@ -12,20 +12,17 @@
 # replay.dat back: its log shows the recorded lines in the server's order,
 # then "replay end", and the program stays up.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
 work=$(mktemp -d)
 pids=()
-xvfb_pid=""
-playback_xvfb_pid=""
 cleanup() {
   for p in "${pids[@]}"; do
     if kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
     wait "$p" 2>/dev/null || true
   done
-  for x in "$xvfb_pid" "$playback_xvfb_pid"; do
-    if [ -n "$x" ]; then kill "$x" 2>/dev/null || true; wait "$x" 2>/dev/null || true; fi
-  done
+  stop_x_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,12 +34,7 @@ fail() {
   exit 1
 }
 
-# An X server of this test's own; it names its display on descriptor 5.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb named no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_x_server
 echo "display $DISPLAY"
 
 # A copy of the run folder, windowed, with the player name $2 and cmd.txt $3.
@@ -104,7 +96,7 @@ start() {
 # The window of process $1.
 window_of() {
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     wid=$(xdotool search --all --pid "$1" --name 'Kestrane online test' 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -222,14 +214,6 @@ sed -n '/^log: record start$/,/^log: record end$/p' "$work/server/online.out" |
   grep -E '^log: (START - |alice killed|bob killed|alice died|bob died|(red|blue) team was wiped)' >"$work/expected" || true
 [ -s "$work/expected" ] || fail "nothing to compare"
 
-# The playback runs on an X server of its own: the duel's server has been
-# seen to stop answering new connections once its three clients had quit
-# (a new program then waits in XOpenDisplay for ever).
-Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp 6>"$work/display2" 2>"$work/xvfb2.err" &
-playback_xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
-[ -s "$work/display2" ] || fail "Xvfb named no display for the playback"
-export DISPLAY=":$(head -n 1 "$work/display2")"
 start server "" r
 replay_pid=$last_pid
 out="$work/server/online.out"

@@ -75,7 +75,7 @@ start_settings() {
   ./settings >>settings.log 2>&1 &
   pid=$!
   wid=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     wid=$(xdotool search --all --pid "$pid" --name 'KSTN' 2>/dev/null | head -n1 || true)
     [ -n "$wid" ] && break
     kill -0 "$pid" 2>/dev/null || fail "settings ended at start"
