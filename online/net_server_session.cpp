@@ -121,6 +121,20 @@ int32_t ActingHuman(const NetGame& g, int s) {
     return state == HumanDead || state == HumanFree ? -1 : h;
 }
 
+// A shot or throw is the sender's own only when it names the sender's acting
+// human: then it goes on to everybody and that human is returned. Otherwise
+// -1; naming someone else's human counts as refused, a dead sender's late
+// shot does not.
+int32_t RelayOwnAction(NetGame& g, const Sender& m, int32_t named) {
+    const int32_t h = ActingHuman(g, m.slot);
+    if (h < 0 || named != h) {
+        g.refused += h >= 0;
+        return -1;
+    }
+    Relay(g, m, -1);
+    return h;
+}
+
 void HandleServerMessage(NetGame& g, const Sender& m) {
     const int s = m.slot;
     const uint8_t* p = m.payload;
@@ -190,12 +204,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
         case MsgBulletShot: {
             BulletShotMessage shot;
             if (!DecodeBulletShot(p, n, shot)) break;
-            const int32_t h = ActingHuman(g, s);
-            if (h < 0 || shot.shooter != h) {
-                g.refused += h >= 0;
-                break;
-            }
-            Relay(g, m, -1);
+            const int32_t h = RelayOwnAction(g, m, shot.shooter);
+            if (h < 0) break;
             SpawnFireEffects(g.world, g.shell, h);
             BulletShot bullet = ToRecord(shot);
             bullet.shooter = h;
@@ -204,12 +214,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
         case MsgShotgunShot: {
             ShotgunShotMessage shot;
             if (!DecodeShotgunShot(p, n, shot)) break;
-            const int32_t h = ActingHuman(g, s);
-            if (h < 0 || shot.shooter != h) {
-                g.refused += h >= 0;
-                break;
-            }
-            Relay(g, m, -1);
+            const int32_t h = RelayOwnAction(g, m, shot.shooter);
+            if (h < 0) break;
             SpawnFireEffects(g.world, g.shell, h);
             ShotgunShot pellets = ToRecord(shot);
             pellets.shooter = h;
@@ -218,12 +224,8 @@ void HandleServerMessage(NetGame& g, const Sender& m) {
         case MsgGrenadeThrow: {
             GrenadeThrowMessage t;
             if (!DecodeGrenadeThrow(p, n, t)) break;
-            const int32_t h = ActingHuman(g, s);
-            if (h < 0 || t.thrower != h) {
-                g.refused += h >= 0;
-                break;
-            }
-            Relay(g, m, -1);
+            const int32_t h = RelayOwnAction(g, m, t.thrower);
+            if (h < 0) break;
             GrenadeThrow grenade = ToRecord(t);
             grenade.thrower = h;
             AddThrownGrenade(g.world, grenade);

@@ -11,14 +11,6 @@ namespace {
 
 const ImU32 FrameColour = IM_COL32(160, 160, 160, 255);
 
-ImVec2 Position(const NetworkDialogControl& c) {
-    return DialogControlPosition(c.x, c.y);
-}
-
-ImVec2 Size(const NetworkDialogControl& c) {
-    return DialogControlSize(c.width, c.height);
-}
-
 // Each edit shows what its field may hold: PORT five digits, ADDRESS 126
 // characters, SERVER NAME 59, the two numbers four.
 int EditLimit(int id) {
@@ -52,40 +44,27 @@ char* EditText(NetworkDialogFields& f, int id) {
 void DrawEdit(const NetworkDialogControl& c, NetworkDialog& dialog) {
     char label[16];
     std::snprintf(label, sizeof label, "##%d", c.id);
-    ImGui::SetCursorPos(Position(c));
-    ImGui::SetNextItemWidth(Size(c).x);
+    ImGui::SetCursorPos(DialogControlPosition(c));
+    ImGui::SetNextItemWidth(DialogControlSize(c).x);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(3, (Size(c).y - ImGui::GetFontSize()) * 0.5f));
+                        ImVec2(3, (DialogControlSize(c).y - ImGui::GetFontSize()) * 0.5f));
     ImGui::InputText(label, EditText(dialog.fields, c.id), static_cast<size_t>(EditLimit(c.id)),
                      c.id == ControlPort ? ImGuiInputTextFlags_CharsDecimal : 0);
     ImGui::PopStyleVar();
 }
 
-void DrawCheck(const NetworkDialogControl& c, bool& value) {
-    char label[48];
-    std::snprintf(label, sizeof label, "%s###%d", c.text, c.id);
-    ImVec2 at = Position(c);
-    at.y += (Size(c).y - ImGui::GetFontSize()) * 0.5f;
-    ImGui::SetCursorPos(at);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
-    ImGui::Checkbox(label, &value);
-    ImGui::PopStyleVar();
-}
-
 bool DrawButton(const NetworkDialogControl& c, const char* text, bool enabled) {
-    char label[64];
-    std::snprintf(label, sizeof label, "%s###%d", text, c.id);
-    ImGui::SetCursorPos(Position(c));
     ImGui::BeginDisabled(!enabled);
-    bool clicked = ImGui::Button(label, Size(c));
+    const bool clicked =
+        DrawDialogButton(DialogControlPosition(c), DialogControlSize(c), text, c.id);
     ImGui::EndDisabled();
     if (c.kind == NetworkControlKind::DefaultButton) DrawDefaultButtonBorder();
     return clicked;
 }
 
 void DrawGroupBox(const NetworkDialogControl& c) {
-    ImVec2 min = DialogScreenPoint(Position(c));
-    ImVec2 size = Size(c);
+    ImVec2 min = DialogScreenPoint(DialogControlPosition(c));
+    ImVec2 size = DialogControlSize(c);
     const float half = ImGui::GetFontSize() * 0.5f;
     ImVec2 frameMin(min.x, min.y + half);
     ImVec2 max(min.x + size.x, min.y + size.y);
@@ -99,9 +78,9 @@ void DrawGroupBox(const NetworkDialogControl& c) {
 }
 
 void DrawList(const NetworkDialogControl& c, NetworkDialog& dialog) {
-    ImGui::SetCursorPos(Position(c));
+    ImGui::SetCursorPos(DialogControlPosition(c));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(1, 1, 1, 1));
-    if (ImGui::BeginListBox("##servers", Size(c))) {
+    if (ImGui::BeginListBox("##servers", DialogControlSize(c))) {
         for (int32_t i = 0; i < dialog.rowCount; ++i) {
             ImGui::PushID(i);
             if (ImGui::Selectable(dialog.rows[i], dialog.selectedRow == i))
@@ -123,35 +102,26 @@ const ImWchar* NetworkDialogGlyphRanges() {
 }
 
 void DrawNetworkDialog(NetworkDialog& dialog) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->Pos);
-    ImGui::SetNextWindowSize(viewport->Size);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
-    ImGui::Begin("network", nullptr, flags);
+    BeginDialogFrame("network");
     // Tab moves no focus between the controls.
     ImGui::PushAllowKeyboardFocus(false);
     char caption[32];
     for (const NetworkDialogControl& c : NetworkDialogControls) {
+        const ImVec2 at = DialogControlPosition(c), size = DialogControlSize(c);
         switch (c.kind) {
             case NetworkControlKind::Label:
-                ImGui::SetCursorPos(Position(c));
-                ImGui::TextUnformatted(c.text);
+                DrawDialogLabel(at, c.text);
                 break;
-            case NetworkControlKind::RightLabel: {
-                ImVec2 at = Position(c);
-                at.x += Size(c).x - ImGui::CalcTextSize(c.text).x;
-                ImGui::SetCursorPos(at);
-                ImGui::TextUnformatted(c.text);
+            case NetworkControlKind::RightLabel:
+                DrawDialogRightLabel(at, size, c.text);
                 break;
-            }
             case NetworkControlKind::Edit:
                 DrawEdit(c, dialog);
                 break;
             case NetworkControlKind::Check:
-                DrawCheck(
-                    c, c.id == ControlServer ? dialog.fields.server : dialog.fields.publicServer);
+                DrawDialogToggle(
+                    at, size, c.text, c.id, DialogToggleKind::Check,
+                    c.id == ControlServer ? dialog.fields.server : dialog.fields.publicServer);
                 break;
             case NetworkControlKind::Button:
             case NetworkControlKind::DefaultButton: {
@@ -162,7 +132,7 @@ void DrawNetworkDialog(NetworkDialog& dialog) {
                 break;
             }
             case NetworkControlKind::SunkenText:
-                DrawSunkenText(Position(c), Size(c), dialog.status);
+                DrawSunkenText(at, size, dialog.status);
                 break;
             case NetworkControlKind::ListBox:
                 DrawList(c, dialog);

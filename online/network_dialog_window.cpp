@@ -24,13 +24,12 @@ struct NetworkDialogHost : DialogHost {
 }  // namespace
 
 bool RunNetworkDialogWindow(NetworkDialog& dialog) {
-    DialogWindowOptions options;
-    options.caption = NetworkDialogCaption;
-    options.widthUnits = NetworkDialogWidth;
-    options.heightUnits = NetworkDialogHeight;
-    options.fontPath = FontPath;
-    options.fontPixels = NetworkDialogFontPixels;
-    options.glyphRanges = NetworkDialogGlyphRanges();
+    const DialogWindowOptions options{.caption = NetworkDialogCaption,
+                                      .widthUnits = NetworkDialogWidth,
+                                      .heightUnits = NetworkDialogHeight,
+                                      .fontPath = FontPath,
+                                      .fontPixels = NetworkDialogFontPixels,
+                                      .glyphRanges = NetworkDialogGlyphRanges()};
     DialogWindow window;
     if (!OpenDialogWindow(window, options)) {
         dialog.running = false;

@@ -179,6 +179,46 @@ void DrawDefaultButtonBorder() {
     ImGui::GetWindowDrawList()->AddRect(min, max, IM_COL32(64, 64, 64, 255), 0.0f, 0, 2.0f);
 }
 
+void BeginDialogFrame(const char* name) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
+    ImGui::Begin(name, nullptr, flags);
+}
+
+void DrawDialogLabel(ImVec2 position, const char* text) {
+    ImGui::SetCursorPos(position);
+    ImGui::TextUnformatted(text);
+}
+
+void DrawDialogRightLabel(ImVec2 position, ImVec2 size, const char* text) {
+    position.x += size.x - ImGui::CalcTextSize(text).x;
+    DrawDialogLabel(position, text);
+}
+
+bool DrawDialogButton(ImVec2 position, ImVec2 size, const char* text, int id) {
+    char label[64];
+    std::snprintf(label, sizeof label, "%s###%d", text, id);
+    ImGui::SetCursorPos(position);
+    return ImGui::Button(label, size);
+}
+
+bool DrawDialogToggle(ImVec2 position, ImVec2 size, const char* text, int id, DialogToggleKind kind,
+                      bool& value) {
+    char label[64];
+    std::snprintf(label, sizeof label, "%s###%d", text, id);
+    position.y += (size.y - ImGui::GetFontSize()) * 0.5f;
+    ImGui::SetCursorPos(position);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
+    const bool clicked = kind == DialogToggleKind::Radio ? ImGui::RadioButton(label, value)
+                                                         : ImGui::Checkbox(label, &value);
+    ImGui::PopStyleVar();
+    return clicked;
+}
+
 ImVec4 DialogFaceColour() {
     return ImVec4(0.941f, 0.941f, 0.941f, 1.0f);
 }

@@ -67,6 +67,39 @@ ImVec2 DialogScreenPoint(ImVec2 local);
 void DrawSunkenText(ImVec2 position, ImVec2 size, const char* text);
 void DrawDefaultButtonBorder();
 
+// The same corner and size of a dialog template's control record: each
+// dialog has its own record, with x, y, width and height in dialog units.
+template <typename Control>
+ImVec2 DialogControlPosition(const Control& c) {
+    return DialogControlPosition(c.x, c.y);
+}
+template <typename Control>
+ImVec2 DialogControlSize(const Control& c) {
+    return DialogControlSize(c.width, c.height);
+}
+
+// Begins the ImGui window that fills the dialog, named `name` (end it with
+// ImGui::End()): no decoration, no moving, nothing saved, not brought to the
+// front by a click, no keyboard navigation.
+void BeginDialogFrame(const char* name);
+
+// A static text at a control's corner, or set against the right edge of its
+// width.
+void DrawDialogLabel(ImVec2 position, const char* text);
+void DrawDialogRightLabel(ImVec2 position, ImVec2 size, const char* text);
+
+// A push button filling its control. It keeps its identity through the
+// control's id, so a button whose caption changes stays the same widget.
+bool DrawDialogButton(ImVec2 position, ImVec2 size, const char* text, int id);
+
+enum class DialogToggleKind { Check, Radio };
+
+// Check boxes and radio buttons: the mark's square is the font's height,
+// centred in the control's height. True when clicked; a check box then flips
+// `value`, a radio button only shows it (its group is the dialog's to set).
+bool DrawDialogToggle(ImVec2 position, ImVec2 size, const char* text, int id, DialogToggleKind kind,
+                      bool& value);
+
 // The look of a system dialog: a light face, framed controls, no rounding.
 void SetUpDialogStyle();
 // The dialog's face colour.

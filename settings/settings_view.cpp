@@ -10,22 +10,12 @@
 
 namespace {
 
-ImVec2 ControlPosition(const DialogControl& c) {
-    return DialogControlPosition(c.x, c.y);
-}
-
-ImVec2 ControlSize(const DialogControl& c) {
-    return DialogControlSize(c.width, c.height);
-}
-
-// A button whose caption may change keeps its identity through the id.
+// The binding buttons are flat: on the dialog's face colour.
 bool DrawButton(const DialogControl& c, const char* text) {
-    char label[64];
-    std::snprintf(label, sizeof label, "%s###%d", text, c.id);
-    ImGui::SetCursorPos(ControlPosition(c));
     if (c.kind == ControlKind::FlatButton)
         ImGui::PushStyleColor(ImGuiCol_Button, DialogFaceColour());
-    bool clicked = ImGui::Button(label, ControlSize(c));
+    const bool clicked =
+        DrawDialogButton(DialogControlPosition(c), DialogControlSize(c), text, c.id);
     if (c.kind == ControlKind::FlatButton) ImGui::PopStyleColor();
     if (c.kind == ControlKind::DefaultButton) DrawDefaultButtonBorder();
     return clicked;
@@ -34,27 +24,15 @@ bool DrawButton(const DialogControl& c, const char* text) {
 void DrawSunkenNumber(const DialogControl& c, unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%u", value);
-    DrawSunkenText(ControlPosition(c), ControlSize(c), text);
+    DrawSunkenText(DialogControlPosition(c), DialogControlSize(c), text);
 }
 
-// Radio buttons and check boxes: the mark's square is the font's height,
-// centred in the control's height.
+// The record holds the choice: a click is a command, the mark follows it.
 bool DrawToggle(const DialogControl& c, bool checked) {
-    char label[64];
-    std::snprintf(label, sizeof label, "%s###%d", c.text, c.id);
-    ImVec2 at = ControlPosition(c);
-    at.y += (ControlSize(c).y - ImGui::GetFontSize()) * 0.5f;
-    ImGui::SetCursorPos(at);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
-    bool clicked;
-    if (c.kind == ControlKind::Radio) {
-        clicked = ImGui::RadioButton(label, checked);
-    } else {
-        bool value = checked;
-        clicked = ImGui::Checkbox(label, &value);
-    }
-    ImGui::PopStyleVar();
-    return clicked;
+    bool shown = checked;
+    return DrawDialogToggle(
+        DialogControlPosition(c), DialogControlSize(c), c.text, c.id,
+        c.kind == ControlKind::Radio ? DialogToggleKind::Radio : DialogToggleKind::Check, shown);
 }
 
 // Applies the 20-byte rule to every edit while the box is being typed in.
@@ -76,8 +54,8 @@ void DrawNameBox(const DialogControl& c, SettingsDialog& dialog, SettingsView& v
         std::memcpy(view.shownText, view.editText, sizeof view.shownText);
         view.nameRevision = dialog.nameRevision;
     }
-    ImGui::SetCursorPos(ControlPosition(c));
-    ImGui::SetNextItemWidth(ControlSize(c).x);
+    ImGui::SetCursorPos(DialogControlPosition(c));
+    ImGui::SetNextItemWidth(DialogControlSize(c).x);
     // A new identity per revision drops an edit in progress when the record
     // replaces the text (Defaults).
     ImGui::PushID(static_cast<int>(view.nameRevision));
@@ -105,26 +83,16 @@ const ImWchar* SettingsGlyphRanges() {
 }
 
 void DrawSettingsDialog(SettingsDialog& dialog, SettingsView& view) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->Pos);
-    ImGui::SetNextWindowSize(viewport->Size);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
-    ImGui::Begin("settings", nullptr, flags);
+    BeginDialogFrame("settings");
     for (const DialogControl& c : SettingsDialogControls) {
+        const ImVec2 at = DialogControlPosition(c), size = DialogControlSize(c);
         switch (c.kind) {
             case ControlKind::Label:
-                ImGui::SetCursorPos(ControlPosition(c));
-                ImGui::TextUnformatted(c.text);
+                DrawDialogLabel(at, c.text);
                 break;
-            case ControlKind::RightLabel: {
-                ImVec2 at = ControlPosition(c);
-                at.x += ControlSize(c).x - ImGui::CalcTextSize(c.text).x;
-                ImGui::SetCursorPos(at);
-                ImGui::TextUnformatted(c.text);
+            case ControlKind::RightLabel:
+                DrawDialogRightLabel(at, size, c.text);
                 break;
-            }
             case ControlKind::FlatButton:
             case ControlKind::PushButton:
             case ControlKind::DefaultButton: {

@@ -32,13 +32,12 @@ struct SettingsHost : DialogHost {
 }  // namespace
 
 bool OpenSettingsWindow(SettingsWindow& window) {
-    DialogWindowOptions options;
-    options.caption = SettingsDialogCaption;
-    options.widthUnits = SettingsDialogWidth;
-    options.heightUnits = SettingsDialogHeight;
-    options.fontPath = FontPath;
-    options.fontPixels = SettingsFontPixels;
-    options.glyphRanges = SettingsGlyphRanges();
+    const DialogWindowOptions options{.caption = SettingsDialogCaption,
+                                      .widthUnits = SettingsDialogWidth,
+                                      .heightUnits = SettingsDialogHeight,
+                                      .fontPath = FontPath,
+                                      .fontPixels = SettingsFontPixels,
+                                      .glyphRanges = SettingsGlyphRanges()};
     return OpenDialogWindow(window.host, options);
 }
 

@@ -1,8 +1,15 @@
 // The benchmarks' map: a 160-block arena of the sample maps' building pieces
 // (ground, outer walls, pillars, cover walls, stairs and ramps), the same for
-// a given seed, and a small uniform random helper on the game's generator.
+// a given seed, a small uniform random helper on the game's generator, spots
+// on its open floor to stand humans on, and the median and 99th percentile
+// that the benchmarks report.
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/map/block_collision.h"
 #include "engine/map/block_data.h"
 #include "engine/util/game_random.h"
 #include "tools/sample_data/map_kit.h"
@@ -44,4 +51,41 @@ inline void BuildBenchArena(BlockMap& map, BenchRng& rng) {
     }
     layout.blocks.resize(MaxBlocks);
     LayoutToBlockMap(layout, map);
+}
+
+// The arena every benchmark measures on (seed 160); the benchmark goes on
+// drawing its inputs from `rng` after it.
+inline std::unique_ptr<BlockMap> MakeBenchArena(BenchRng& rng) {
+    auto map = std::make_unique<BlockMap>();
+    rng.random.Seed(160);
+    BuildBenchArena(*map, rng);
+    return map;
+}
+
+// A spot on open floor (a face that looks up, with room above it) within
+// `half` world units of the arena's centre on both axes, or false after
+// `tries` draws.
+inline bool BenchOpenSpot(const BlockMap& map, BenchRng& rng, float half, int tries,
+                          Vector3& spot) {
+    for (int i = 0; i < tries; ++i) {
+        const float x = rng.Range(-half, half), z = rng.Range(-half, half);
+        Vector3 hit;
+        const int face =
+            SegmentNearestBlockHit(map, Vector3{x, 10.0f, z}, Vector3{x, -1.0f, z}, &hit);
+        if (face < 0 || map.faceNormal[face / BlockFaceCount][face % BlockFaceCount].y < 0.9f)
+            continue;
+        if (IsPointInBlock(map, x, hit.y + 1.0f, z)) continue;
+        spot = Vector3{x, hit.y, z};
+        return true;
+    }
+    return false;
+}
+
+struct BenchFigures {
+    double median, p99;
+};
+
+inline BenchFigures BenchPercentiles(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[v.size() * 99 / 100]};
 }

@@ -61,10 +61,8 @@ Vector3 Along(const Vector3& from, float length, Rng& rng) {
 }  // namespace
 
 int main() {
-    auto map = std::make_unique<BlockMap>();
     Rng rng;
-    rng.random.Seed(160);
-    BuildBenchArena(*map, rng);
+    const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 
     constexpr int Count = 200000;
     std::vector<Vector3> points(Count), steps(Count), paths(Count), lines(Count);

@@ -63,22 +63,6 @@ constexpr int8_t Arms[] = {WeaponM4,      WeaponAk47,  WeaponP90, WeaponM249,
                            WeaponPsg1,    WeaponMp5,   WeaponM1,  WeaponAug,
                            WeaponGrenade, WeaponFamas, WeaponUmp, WeaponMac10};
 
-// A spot on open floor within `half` of the arena's centre, or false.
-bool OpenSpot(const BlockMap& map, BenchRng& rng, float half, Vector3& spot) {
-    for (int tries = 0; tries < 500; ++tries) {
-        const float x = rng.Range(-half, half), z = rng.Range(-half, half);
-        Vector3 hit;
-        const int face =
-            SegmentNearestBlockHit(map, Vector3{x, 10.0f, z}, Vector3{x, -1.0f, z}, &hit);
-        if (face < 0 || map.faceNormal[face / BlockFaceCount][face % BlockFaceCount].y < 0.9f)
-            continue;
-        if (IsPointInBlock(map, x, hit.y + 1.0f, z)) continue;
-        spot = Vector3{x, hit.y, z};
-        return true;
-    }
-    return false;
-}
-
 void TopUpTables(World& world, BenchRng& rng) {
     for (int i = 0; i < world.profile.bulletCount; ++i) {
         if (world.bullets[i].life != 0) continue;
@@ -133,22 +117,12 @@ void KeepFighting(World& world, BotTable& bots, int round) {
     }
 }
 
-struct Figures {
-    double median, p99;
-};
-Figures Percentiles(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[v.size() * 99 / 100]};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
-    auto map = std::make_unique<BlockMap>();
     BenchRng rng;
-    rng.random.Seed(160);
-    BuildBenchArena(*map, rng);
+    const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 
     auto world = std::make_unique<World>();
     world->profile = OfflineWorldProfile();
@@ -168,7 +142,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < HumanCount; ++i) {
         Vector3 spot;
         // Teams on either side of the centre, a few units apart.
-        if (!OpenSpot(*map, rng, 9.0f, spot)) {
+        if (!BenchOpenSpot(*map, rng, 9.0f, 500, spot)) {
             std::fprintf(stderr, "bench_offline: no open floor\n");
             return 1;
         }
@@ -233,7 +207,8 @@ int main(int argc, char** argv) {
     int fighting = 0;
     for (int i = 0; i < HumanCount; ++i)
         fighting += bots->botState[i] == BotNearCombat || bots->botState[i] == BotFarCombat;
-    const Figures w = Percentiles(whole), b = Percentiles(ai), t = Percentiles(tests);
+    const BenchFigures w = BenchPercentiles(whole), b = BenchPercentiles(ai),
+                       t = BenchPercentiles(tests);
     std::printf(
         "map: %d blocks; %d humans driven by the bot AI (%d in combat at the end), "
         "%d bullets and %d grenades topped up each frame; %d fire presses in %d frames\n",

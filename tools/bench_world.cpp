@@ -38,22 +38,6 @@ constexpr int8_t Arms[] = {WeaponM4,   WeaponAk47,  WeaponP90,    WeaponM249, We
                            WeaponMp5,  WeaponM1,    WeaponUmp,    WeaponAug,  WeaponFamas,
                            WeaponM92f, WeaponMac10, WeaponGrenade};
 
-// A point 1.0 above open floor, or false.
-bool OpenSpot(const BlockMap& map, BenchRng& rng, Vector3& spot) {
-    for (int tries = 0; tries < 200; ++tries) {
-        const float x = rng.Range(-WorldHalf, WorldHalf), z = rng.Range(-WorldHalf, WorldHalf);
-        Vector3 hit;
-        const int face =
-            SegmentNearestBlockHit(map, Vector3{x, 10.0f, z}, Vector3{x, -1.0f, z}, &hit);
-        if (face < 0 || map.faceNormal[face / BlockFaceCount][face % BlockFaceCount].y < 0.9f)
-            continue;
-        if (IsPointInBlock(map, x, hit.y + 1.0f, z)) continue;
-        spot = Vector3{x, hit.y, z};
-        return true;
-    }
-    return false;
-}
-
 void TopUpTables(World& world, BenchRng& rng) {
     for (int i = 0; i < world.profile.bulletCount; ++i) {
         if (world.bullets[i].life != 0) continue;
@@ -106,10 +90,8 @@ void SteerHumans(World& world, BenchRng& rng) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
-    auto map = std::make_unique<BlockMap>();
     BenchRng rng;
-    rng.random.Seed(160);
-    BuildBenchArena(*map, rng);
+    const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 
     auto world = std::make_unique<World>();
     world->blocks = map.get();
@@ -122,7 +104,7 @@ int main(int argc, char** argv) {
     shell.mouseFactor = 0.1f;
     for (int i = 0; i < HumanCount; ++i) {
         Vector3 spot;
-        if (!OpenSpot(*map, rng, spot)) {
+        if (!BenchOpenSpot(*map, rng, WorldHalf, 200, spot)) {
             std::fprintf(stderr, "bench_world: no open floor\n");
             return 1;
         }
@@ -165,10 +147,7 @@ int main(int argc, char** argv) {
         explosions += std::max(0, flying);
     }
 
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double p99 = sorted[sorted.size() * 99 / 100];
+    const BenchFigures f = BenchPercentiles(ms);
     std::printf(
         "map: %d blocks; %d humans running and firing, %d bullets and %d grenades "
         "topped up each frame\n",
@@ -178,6 +157,6 @@ int main(int argc, char** argv) {
     std::printf(
         "UpdateHumans + UpdateBullets + UpdateGrenades: median %.3f ms, p99 %.3f ms "
         "(target < %.1f ms): %s\n",
-        median, p99, TargetMs, median < TargetMs ? "met" : "MISSED");
+        f.median, f.p99, TargetMs, f.median < TargetMs ? "met" : "MISSED");
     return 0;
 }
