@@ -99,10 +99,10 @@ struct Peer {
     }
 };
 
-class NetGameTest : public ::testing::Test {
+class NetGameTest : public ::testing::Test, protected ScratchFiles {
   protected:
-    std::filesystem::path dir;
-    std::string dirText;
+    NetGameTest() : ScratchFiles("kestrane_netgame_") {}
+
     std::string scoreFile;
     std::vector<MapEntry> rows;
     std::unique_ptr<Peer> server;
@@ -111,8 +111,6 @@ class NetGameTest : public ::testing::Test {
 
     void SetUp() override {
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        dir = MakeScratchFolder("kestrane_netgame_");
-        dirText = dir.string() + "/";
         scoreFile = dirText + "score.txt";
         rows = {{dirText.c_str(), "arena", "0", "0", "ARENA", "Fixture arena"}};
         // Every map's block file has this one name.
@@ -134,15 +132,6 @@ class NetGameTest : public ::testing::Test {
     void TearDown() override {
         clients.clear();
         server.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const char* name, const std::string& text) {
-        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
     void StartServer(int maxPlayers) {

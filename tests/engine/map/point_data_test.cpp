@@ -167,24 +167,18 @@ TEST(PointData, MalformedPointsAreNotPlaceable) {
     }
 }
 
-class PointDataFile : public ::testing::Test {
+class PointDataFile : public ::testing::Test, protected ScratchFiles {
   protected:
-    std::filesystem::path dir;
+    PointDataFile() : ScratchFiles("kestrane_pd1_") {}
+
     ShellState shell;
     void SetUp() override {
-        dir = MakeScratchFolder("kestrane_pd1_");
         setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
         shell.running = 1;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
     int Load(PointTable& t, const char* name, std::string& boxes) {
         ::testing::internal::CaptureStderr();
-        const int r = LoadPointData(t, shell, (dir.string() + "/").c_str(), name);
+        const int r = LoadPointData(t, shell, dirText.c_str(), name);
         boxes = ::testing::internal::GetCapturedStderr();
         return r;
     }
@@ -204,7 +198,7 @@ TEST_F(PointDataFile, ReadsTheFileWithoutABox) {
 }
 
 TEST_F(PointDataFile, MalformedNegativeCountReadsNoPointsWithoutABox) {
-    Write("negative.pd1", {0xFE, 0xFF, 1, 2, 3});
+    Write("negative.pd1", std::vector<uint8_t>{0xFE, 0xFF, 1, 2, 3});
     PointTable t;
     t.pointCount = 4;
     std::string boxes;
@@ -215,7 +209,7 @@ TEST_F(PointDataFile, MalformedNegativeCountReadsNoPointsWithoutABox) {
 }
 
 TEST_F(PointDataFile, MalformedOrMissingFileShowsTheBoxAndEndsTheProgram) {
-    Write("short.pd1", {5});
+    Write("short.pd1", std::vector<uint8_t>{5});
     for (const char* name : {"missing.pd1", "short.pd1"}) {
         PointTable t;
         t.pointCount = 4;

@@ -11,42 +11,19 @@
 
 #include "engine/util/degrees.h"
 #include "engine/util/vector_math.h"
-#include "tests/engine/recording_device.h"
+#include "tests/engine/recorded_tables.h"
 #include "tests/engine/world_fixture.h"
 
 namespace {
 
 // Every mesh slot holds a one-triangle mesh with its own vertex buffer, so a
 // recorded draw names its slot.
-struct HumanDrawTest : ::testing::Test, WorldFixture {
-    RecordingDevice device;
-    MeshTable meshes;
-    TextureTable textures;
-    std::map<const GfxVertexBuffer*, int> slotOf;
-
+struct HumanDrawTest : ::testing::Test, WorldFixture, RecordedMeshes {
     HumanDrawTest() {
-        for (int slot = 0; slot < MeshSlotCount; ++slot) {
-            auto m = std::make_unique<Mesh>();
-            m->vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
-            m->indices = {0, 1, 2};
-            m->subsets = {MeshSubset{0, 1}};
-            m->vertexBuffer = device.CreateVertexBuffer(60, FormatXyzTex1);
-            m->indexBuffer = device.CreateIndexBuffer(3);
-            slotOf[m->vertexBuffer] = slot;
-            meshes.mesh[slot] = std::move(m);
-            meshes.subsetCount[slot] = 1;
-        }
-        for (int slot : {20, 16, 36})
-            textures.slot[slot] = device.CreateTexture(1, 1, 1, nullptr);
+        MakeTextures({20, 16, 36});
         world->skinTextureSlot[0] = 20;  // the plain type's skin
         shell.view.viewHuman = 0;
         shell.view.firstPerson = 1;
-    }
-    ~HumanDrawTest() override {
-        for (int slot = 0; slot < MeshSlotCount; ++slot)
-            ReleaseMeshSlot(device, meshes, slot);
-        for (GfxTexture* t : textures.slot)
-            if (t) device.ReleaseTexture(t);
     }
 
     struct Drawn {

@@ -13,6 +13,7 @@
 #include "engine/shell/shell.h"
 #include "engine/world/humans.h"
 #include "tests/engine/drawn_screen.h"
+#include "tests/engine/recorded_tables.h"
 #include "tests/engine/world_fixture.h"
 
 namespace {
@@ -20,28 +21,14 @@ namespace {
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 // Every mesh slot holds one triangle, so that mesh draws show up.
-struct ScreensTest : ::testing::Test, WorldFixture {
-    RecordingDevice device;
-    TextureTable textures;
-    MeshTable meshes;
+struct ScreensTest : ::testing::Test, WorldFixture, RecordedMeshes {
     PlayerTable players;
     FloatingTexts floating;
     RecordingScreenLog log;
     int cursorX = 0, cursorY = 0;
 
     ScreensTest() {
-        for (int slot : {int(TexFont), int(TexTitle), int(TexScope), int(TexSky)})
-            textures.slot[slot] = device.CreateTexture(1, 1, 1, nullptr);
-        for (int slot = 0; slot < MeshSlotCount; ++slot) {
-            auto m = std::make_unique<Mesh>();
-            m->vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
-            m->indices = {0, 1, 2};
-            m->subsets = {MeshSubset{0, 1}};
-            m->vertexBuffer = device.CreateVertexBuffer(60, FormatXyzTex1);
-            m->indexBuffer = device.CreateIndexBuffer(3);
-            meshes.mesh[slot] = std::move(m);
-            meshes.subsetCount[slot] = 1;
-        }
+        MakeTextures({TexFont, TexTitle, TexScope, TexSky});
         SetBoxes(*map, {Floor});
         config.brightness = 0;
         config.crosshairChange = 0;
@@ -50,12 +37,6 @@ struct ScreensTest : ::testing::Test, WorldFixture {
         shell.screenFrames = 255;
         shell.speedRatio = 1.0f;
         ClearFloatingTexts(floating);
-    }
-    ~ScreensTest() override {
-        for (int slot = 0; slot < MeshSlotCount; ++slot)
-            ReleaseMeshSlot(device, meshes, slot);
-        for (GfxTexture* t : textures.slot)
-            if (t) device.ReleaseTexture(t);
     }
 
     DrawnScreen Draw() {

@@ -19,17 +19,12 @@
 #include "engine/world/local_controls.h"
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/engine/start_fixture.h"
 #include "tests/scratch_folder.h"
 
 namespace {
 
 const std::string Fixtures = std::string(KESTRANE_TEST_DIR) + "/fixtures/";
-
-struct FakeCursor : CursorControl {
-    int x = -1, y = -1;
-    void CursorClientPos(int* px, int* py) override { *px = x, *py = y; }
-    void SetCursorClientPos(int px, int py) override { x = px, y = py; }
-};
 
 std::string Briefing(const std::string& bytes, int32_t* sky = nullptr) {
     char text[BriefingTextSize];
@@ -95,48 +90,21 @@ TEST(Briefing, MalformedLongTextKeeps799Characters) {
 
 // A world, a map and the null device, with map rows that point at a fixture
 // folder made for the test.
-class MapStart : public ::testing::Test {
+class MapStart : public ::testing::Test, protected NullStartParts, protected ScratchFiles {
   protected:
-    std::filesystem::path dir;
-    std::string dirText;
-    GfxDevice* device = CreateNullDevice();
-    TextureTable textures;
-    std::unique_ptr<BlockMap> blocks = NewBlockMap();
-    std::unique_ptr<World> world = std::make_unique<World>();
+    MapStart() : ScratchFiles("kestrane_mapstart_") {}
+
     std::unique_ptr<MapState> map = std::make_unique<MapState>();
-    ShellState shell;
-    ConfigData config;
-    FakeCursor cursor;
     std::vector<MapEntry> rows;
     std::string boxes;
 
     void SetUp() override {
-        dir = MakeScratchFolder("kestrane_mapstart_");
-        dirText = dir.string() + "/";
-        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        SetDefaultConfig(config);
         config.mouseSensitivity = 25;
-        shell.running = 1;
         world->random.Seed(4242);
         rows = {{dirText.c_str(), "temp", "0", "0", "FIXTURE", "FIXTURE map"},
                 {dirText.c_str(), "temp", "1", "0", "PROBES", "PROBES map"}};
         Write("temp.bd1", UnitBoxFile());
         Write("temp.txt", std::string("p\r\n!\r\n0\r\nFixture.\r\n"));
-    }
-    void TearDown() override {
-        ReleaseBlockResources(*blocks, *device, textures);
-        for (int s = 0; s < TextureSlotCapacity; ++s)
-            ReleaseTextureSlot(textures, *device, s);
-        DestroyDevice(device);
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const char* name, const std::string& text) {
-        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
     }
     MapStartContext Context() {
         MapStartContext c{shell, config, *world, *blocks, *device, textures, cursor, *map};
@@ -150,12 +118,6 @@ class MapStart : public ::testing::Test {
         LoadBriefing(c);
         LoadMapWorld(c);
         boxes = ::testing::internal::GetCapturedStderr();
-    }
-    int HumansInUse() const {
-        int n = 0;
-        for (int i = 0; i < world->profile.humanCount; ++i)
-            n += world->humans[i].state != HumanFree;
-        return n;
     }
 };
 

@@ -59,6 +59,22 @@ class DebugBotTest : public ::testing::Test {
         return -1;
     }
     bool Pressed(uint16_t bit) const { return (world->humans[Own].controlBits & bit) != 0; }
+    // Starts a case over: a fresh world, map and bot, the own human armed.
+    void Restart() {
+        *world = World{};
+        blocks = NewBlockMap();
+        SetUp();
+        bot = DebugBotState{};
+    }
+};
+
+// A row of the transition table: the state it starts in, what the case sets
+// up, the state it must reach.
+struct TransitionRow {
+    const char* name;
+    int32_t from;
+    std::function<void(DebugBotTest&)> setup;
+    int32_t to;
 };
 
 // The documented draw order of a frame in which the idle bot has both
@@ -127,13 +143,7 @@ TEST_F(DebugBotTest, WithoutAnOwnHumanNothingIsDrawnOrDriven) {
 
 // Rows of the transition table whose condition decides in the first frame.
 TEST_F(DebugBotTest, ImmediateTransitions) {
-    struct Row {
-        const char* name;
-        int32_t from;
-        std::function<void(DebugBotTest&)> setup;
-        int32_t to;
-    };
-    const Row rows[] = {
+    const TransitionRow rows[] = {
         {"enemy bullet near the eye: face fire", DebugBotExplore,
          [](DebugBotTest& t) {
              for (int b = 0; b < 12; ++b) {
@@ -174,12 +184,9 @@ TEST_F(DebugBotTest, ImmediateTransitions) {
          },
          DebugBotIdle},
     };
-    for (const Row& row : rows) {
+    for (const TransitionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        *world = World{};
-        blocks = NewBlockMap();
-        SetUp();
-        bot = DebugBotState{};
+        Restart();
         bot.state = row.from;
         row.setup(*this);
         Frame();
@@ -190,13 +197,7 @@ TEST_F(DebugBotTest, ImmediateTransitions) {
 // Rows that wait for a draw of 0: each happens within the frames given, with
 // the bot put back in the starting state whenever it wanders elsewhere.
 TEST_F(DebugBotTest, RandomTransitions) {
-    struct Row {
-        const char* name;
-        int32_t from;
-        std::function<void(DebugBotTest&)> setup;
-        int32_t to;
-    };
-    const Row rows[] = {
+    const TransitionRow rows[] = {
         {"idle: explore", DebugBotIdle, [](DebugBotTest&) {}, DebugBotExplore},
         {"idle, other slot empty: fetch", DebugBotIdle,
          [](DebugBotTest& t) { t.Self().weapon[1] = 0; }, DebugBotFetchWeapon},
@@ -231,12 +232,9 @@ TEST_F(DebugBotTest, RandomTransitions) {
          },
          DebugBotIdle},
     };
-    for (const Row& row : rows) {
+    for (const TransitionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        *world = World{};
-        blocks = NewBlockMap();
-        SetUp();
-        bot = DebugBotState{};
+        Restart();
         bot.state = row.from;
         row.setup(*this);
         const int32_t start = bot.state, target = bot.target;
@@ -272,12 +270,9 @@ TEST_F(DebugBotTest, EnemiesOutOfRangeOrBehindAWallAreNeverChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        *world = World{};
-        blocks = NewBlockMap();
-        SetUp();
+        Restart();
         if (c.wall) SetBoxes(*blocks, {{-5, 0, 15, 5, 5, 16}});
         Put(Enemy, 0.0f, c.z, 1);
-        bot = DebugBotState{};
         const int frames = RunUntil([&] {
             if (bot.state != DebugBotCombat && bot.state != DebugBotExplore)
                 bot.state = DebugBotIdle;
@@ -314,12 +309,9 @@ TEST_F(DebugBotTest, AnEmptyHandPressesSwitchEveryFrame) {
 TEST_F(DebugBotTest, SemiAutomaticWeaponsAreTappedAndAutomaticOnesHeld) {
     for (bool semi : {true, false}) {
         SCOPED_TRACE(semi ? "semi-automatic" : "automatic");
-        *world = World{};
-        blocks = NewBlockMap();
-        SetUp();
+        Restart();
         if (semi) Self().slot = 1;
         Put(Enemy, 0.0f, 10.0f, 1);
-        bot = DebugBotState{};
         bool fired = false, held = false;
         for (int i = 0; i < 2000; ++i) {
             bot.state = DebugBotCombat;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/world/noise_events.h"
-#include "tests/engine/recording_device.h"
+#include "tests/engine/recorded_tables.h"
 #include "tests/engine/world_fixture.h"
 
 namespace {
@@ -254,32 +254,10 @@ TEST_F(WorldItemsTest, HostileWeaponIdIsNeitherPickedUpNorDrawn) {
 
 // Every mesh slot holds a one-triangle mesh with its own vertex buffer, so a
 // recorded draw names its slot.
-struct ItemDrawTest : WorldItemsTest {
-    RecordingDevice device;
-    MeshTable meshes;
-    TextureTable textures;
-    std::map<const GfxVertexBuffer*, int> slotOf;
-
+struct ItemDrawTest : WorldItemsTest, RecordedMeshes {
     ItemDrawTest() {
-        for (int slot = 0; slot < MeshSlotCount; ++slot) {
-            auto m = std::make_unique<Mesh>();
-            m->vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
-            m->indices = {0, 1, 2};
-            m->subsets = {MeshSubset{0, 1}};
-            m->vertexBuffer = device.CreateVertexBuffer(60, FormatXyzTex1);
-            m->indexBuffer = device.CreateIndexBuffer(3);
-            slotOf[m->vertexBuffer] = slot;
-            meshes.mesh[slot] = std::move(m);
-            meshes.subsetCount[slot] = 1;
-        }
         for (int slot = 0; slot < TextureSlotCount; ++slot)
             textures.slot[slot] = device.CreateTexture(1, 1, 1, nullptr);
-    }
-    ~ItemDrawTest() override {
-        for (int slot = 0; slot < MeshSlotCount; ++slot)
-            ReleaseMeshSlot(device, meshes, slot);
-        for (GfxTexture* t : textures.slot)
-            if (t) device.ReleaseTexture(t);
     }
 };
 

@@ -24,15 +24,11 @@
 #include "offline/mission/mission_start.h"
 #include "offline/world/offline_humans.h"
 #include "offline/world/offline_world_hooks.h"
+#include "tests/offline/mission_fixture.h"
 
 namespace {
 
 constexpr int SoakFrames = 3000;
-
-struct StillCursor : CursorControl {
-    void CursorClientPos(int* x, int* y) override { *x = 0, *y = 0; }
-    void SetCursorClientPos(int, int) override {}
-};
 
 struct Bounds {
     float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
@@ -49,59 +45,24 @@ Bounds MapBounds(const BlockMap& map) {
     return b;
 }
 
-class BotSoak : public ::testing::Test {
+class BotSoak : public ::testing::Test, protected SampleMissionStart {
   protected:
-    GfxDevice* device = CreateNullDevice();
-    TextureTable textures;
-    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
-    std::unique_ptr<World> world = std::make_unique<World>();
-    std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
+    BotSoak() : SampleMissionStart(21) {}
+
     std::unique_ptr<BotTable> bots = std::make_unique<BotTable>();
-    ShellState shell;
-    ConfigData config;
-    OfflineState game;
-    StillCursor cursor;
-    OfflineFrameHooks hooks;
     OfflineWorldHooks worldHooks{*world, game};
     GameBotRandom draws{world->random};
-    std::vector<std::string> directories;
-    std::vector<MapEntry> rows;
     bool noiseLeft = false;
 
     void SetUp() override {
-        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        SetDefaultConfig(config);
-        world->profile = OfflineWorldProfile();
         world->blocks = blocks.get();
         world->hooks = &worldHooks;
         world->config = &config;
-        world->random.Seed(21);
-        directories.reserve(MissionCount);
-        for (const MapEntry& row : MissionTable) {
-            directories.push_back(std::string(KESTRANE_RUN_DIR) + "/" + (row.directory + 2));
-            MapEntry e = row;
-            e.directory = directories.back().c_str();
-            rows.push_back(e);
-        }
-    }
-    void TearDown() override {
-        ReleaseBlockResources(*blocks, *device, textures);
-        for (int s = 0; s < TextureSlotCapacity; ++s)
-            ReleaseTextureSlot(textures, *device, s);
-        DestroyDevice(device);
     }
 
     // Row `r` started as the game starts it; false when it showed a box.
     bool Start(int r) {
-        MissionStartContext c{shell,    config, *world, *blocks,  *device,
-                              textures, cursor, game,   *mission, hooks};
-        c.missions = rows.data();
-        c.missionCount = static_cast<int>(rows.size());
-        game.missionRow = r;
-        shell.running = 1;
-        const bool chosen = r < MissionListCount;
-        if (chosen) LoadBriefing(c);
-        LoadMapWorld(c, chosen ? 0 : -1);
+        StartRow(r);
         ResetBotTable(*bots);
         return shell.running == 1;
     }

@@ -20,15 +20,10 @@
 #include "engine/world/local_controls.h"
 #include "tests/engine/block_fixtures.h"
 #include "tests/engine/point_fixtures.h"
+#include "tests/offline/mission_fixture.h"
 #include "tests/scratch_folder.h"
 
 namespace {
-
-struct FakeCursor : CursorControl {
-    int x = -1, y = -1;
-    void CursorClientPos(int* px, int* py) override { *px = x, *py = y; }
-    void SetCursorClientPos(int px, int py) override { x = px, y = py; }
-};
 
 struct CountingHooks : OfflineFrameHooks {
     std::vector<std::string> calls;
@@ -39,33 +34,17 @@ struct CountingHooks : OfflineFrameHooks {
     void LoadMissionMessages(const char* path) override { calls.push_back(path); }
 };
 
-class MissionStart : public ::testing::Test {
+class MissionStart : public ::testing::Test, protected MissionStartParts, protected ScratchFiles {
   protected:
-    std::filesystem::path dir;
-    std::string dirText;
-    std::string noneDir;
-    GfxDevice* device = CreateNullDevice();
-    TextureTable textures;
-    std::unique_ptr<BlockMap> blocks = NewBlockMap();
-    std::unique_ptr<World> world = std::make_unique<World>();
-    std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
-    ShellState shell;
-    ConfigData config;
-    OfflineState game;
-    FakeCursor cursor;
+    MissionStart() : ScratchFiles("kestrane_mission_") {}
+
+    std::string noneDir = dirText + "none/";
     CountingHooks hooks;
     std::vector<MapEntry> rows;
     std::string boxes;
 
     void SetUp() override {
-        dir = MakeScratchFolder("kestrane_mission_");
-        dirText = dir.string() + "/";
-        noneDir = dirText + "none/";
-        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        SetDefaultConfig(config);
-        world->profile = OfflineWorldProfile();
         world->random.Seed(99);
-        shell.running = 1;
         rows = {{dirText.c_str(), "m", "0", "0", "ONE", "one picture"},
                 {dirText.c_str(), "two", "1", "1", "TWO", "two pictures, probes, night"},
                 {dirText.c_str(), "gone", "0", "0", "GONE", "no point data"},
@@ -74,47 +53,19 @@ class MissionStart : public ::testing::Test {
         Write("m.txt", std::string("first\r\n!\r\n3\r\nGo in.\r\n"));
         Write("two.txt", std::string("a\r\nb\r\n2\r\nTwo.\r\n"));
     }
-    void TearDown() override {
-        ReleaseBlockResources(*blocks, *device, textures);
-        for (int s = 0; s < TextureSlotCapacity; ++s)
-            ReleaseTextureSlot(textures, *device, s);
-        DestroyDevice(device);
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const char* name, const std::string& text) {
-        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    MissionStartContext Context() {
-        MissionStartContext c{shell,    config, *world, *blocks,  *device,
-                              textures, cursor, game,   *mission, hooks};
-        c.missions = rows.data();
-        c.missionCount = static_cast<int>(rows.size());
-        return c;
-    }
     void Briefing(int row) {
         game.missionRow = row;
-        MissionStartContext c = Context();
+        MissionStartContext c = Context(hooks, &rows);
         ::testing::internal::CaptureStderr();
         LoadBriefing(c);
         boxes = ::testing::internal::GetCapturedStderr();
     }
     void Start(int row, int source = 0) {
         game.missionRow = row;
-        MissionStartContext c = Context();
+        MissionStartContext c = Context(hooks, &rows);
         ::testing::internal::CaptureStderr();
         LoadMapWorld(c, source);
         boxes = ::testing::internal::GetCapturedStderr();
-    }
-    int HumansInUse() const {
-        int n = 0;
-        for (int i = 0; i < world->profile.humanCount; ++i)
-            n += world->humans[i].state != HumanFree;
-        return n;
     }
 };
 

@@ -19,63 +19,19 @@
 #include "engine/world/local_controls.h"
 #include "offline/mission/mission_messages.h"
 #include "offline/mission/mission_start.h"
+#include "tests/offline/mission_fixture.h"
 
 namespace {
 
-struct StillCursor : CursorControl {
-    void CursorClientPos(int* x, int* y) override { *x = 0, *y = 0; }
-    void SetCursorClientPos(int, int) override {}
-};
-
-class SampleMissions : public ::testing::Test {
+class SampleMissions : public ::testing::Test, protected SampleMissionStart {
   protected:
-    GfxDevice* device = CreateNullDevice();
-    TextureTable textures;
-    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
-    std::unique_ptr<World> world = std::make_unique<World>();
-    std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
-    ShellState shell;
-    ConfigData config;
-    OfflineState game;
-    StillCursor cursor;
-    OfflineFrameHooks hooks;
-    std::vector<std::string> directories;
-    std::vector<MapEntry> rows;
+    SampleMissions() : SampleMissionStart(3) {}
 
-    void SetUp() override {
-        setenv("KESTRANE_MESSAGEBOX", "stderr", 1);
-        SetDefaultConfig(config);
-        world->profile = OfflineWorldProfile();
-        world->random.Seed(3);
-        directories.reserve(MissionCount);
-        for (const MapEntry& row : MissionTable) {
-            // "./data/mapN/" in the run folder.
-            directories.push_back(std::string(KESTRANE_RUN_DIR) + "/" + (row.directory + 2));
-            MapEntry e = row;
-            e.directory = directories.back().c_str();
-            rows.push_back(e);
-        }
-    }
-    void TearDown() override {
-        ReleaseBlockResources(*blocks, *device, textures);
-        for (int s = 0; s < TextureSlotCapacity; ++s)
-            ReleaseTextureSlot(textures, *device, s);
-        DestroyDevice(device);
-    }
-    // Starts row `r` as the game does: a mission through its briefing, a
-    // demo or the opening directly. The boxes it showed.
+    // Starts row `r` as the game does; the boxes it showed.
     std::string Start(int r) {
-        MissionStartContext c{shell,    config, *world, *blocks,  *device,
-                              textures, cursor, game,   *mission, hooks};
-        c.missions = rows.data();
-        c.missionCount = static_cast<int>(rows.size());
-        game.missionRow = r;
-        shell.running = 1;
         game.missionRefused = 0;
         ::testing::internal::CaptureStderr();
-        const bool chosen = r < MissionListCount;
-        if (chosen) LoadBriefing(c);
-        LoadMapWorld(c, chosen ? 0 : -1);
+        StartRow(r);
         return ::testing::internal::GetCapturedStderr();
     }
     // The spawn points with id 0 in the file itself.
@@ -230,8 +186,7 @@ TEST_F(SampleMissions, TheSampleAddonsAreListedAndStart) {
     AddonAssets assets{*device, textures, *meshes, sound, config, articles};
     for (int i = 0; i < list->count; ++i) {
         SCOPED_TRACE(list->names[i]);
-        MissionStartContext c{shell,    config, *world, *blocks,  *device,
-                              textures, cursor, game,   *mission, hooks};
+        MissionStartContext c = Context(frameHooks);
         c.addons = list.get();
         c.addonAssets = &assets;
         game.addonListShown = 1;

@@ -13,6 +13,7 @@
 #include "engine/render/hud.h"
 #include "offline/screens/offline_hud.h"
 #include "tests/engine/drawn_screen.h"
+#include "tests/engine/recorded_tables.h"
 #include "tests/engine/world_fixture.h"
 
 namespace {
@@ -31,9 +32,7 @@ struct AddonNames : OfflineFrameHooks {
     const char* AddonTitle() override { return "THE ADDON"; }
 };
 
-struct OfflineScreensTest : ::testing::Test, WorldFixture {
-    RecordingDevice device;
-    TextureTable textures;
+struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
     MeshTable meshes;
     PlayerTable players;
     FloatingTexts floating;
@@ -43,8 +42,7 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture {
     AddonNames hooks;
 
     OfflineScreensTest() {
-        for (int slot : {int(TexFont), int(TexTitle), int(TexBriefing1), int(TexBriefing2)})
-            textures.slot[slot] = device.CreateTexture(1, 1, 1, nullptr);
+        MakeTextures({TexFont, TexTitle, TexBriefing1, TexBriefing2});
         SetBoxes(*map, {Floor});
         config.brightness = 0;
         config.crosshairChange = 0;
@@ -52,10 +50,6 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture {
         shell.screenFrames = 255;
         shell.fps = 33;
         ClearFloatingTexts(floating);
-    }
-    ~OfflineScreensTest() override {
-        for (GfxTexture* t : textures.slot)
-            if (t) device.ReleaseTexture(t);
     }
 
     DrawnScreen Draw() {

@@ -23,13 +23,9 @@
 #include "offline/world/offline_camera.h"
 #include "offline/world/offline_humans.h"
 #include "offline/world/offline_world_hooks.h"
+#include "tests/offline/mission_fixture.h"
 
 namespace {
-
-struct StillCursor : CursorControl {
-    void CursorClientPos(int* x, int* y) override { *x = 320, *y = 240; }
-    void SetCursorClientPos(int, int) override {}
-};
 
 struct Hash {
     uint64_t h = 1469598103934665603ull;
@@ -76,41 +72,13 @@ uint64_t HashWorld(const World& w, const OfflineState& game) {
     return h.h;
 }
 
-struct SeededRun {
-    GfxDevice* device = CreateNullDevice();
-    TextureTable textures;
-    std::unique_ptr<BlockMap> blocks = std::make_unique<BlockMap>();
-    std::unique_ptr<World> world = std::make_unique<World>();
-    std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
-    ShellState shell;
-    ConfigData config;
-    OfflineState game;
-    StillCursor cursor;
-    OfflineFrameHooks frameHooks;
+struct SeededRun : SampleMissionStart {
     OfflineWorldHooks hooks{*world, game};
-    std::vector<std::string> directories;
-    std::vector<MapEntry> rows;
 
-    SeededRun() {
-        SetDefaultConfig(config);
-        world->profile = OfflineWorldProfile();
+    SeededRun() : SampleMissionStart(20261219) {
         world->blocks = blocks.get();
         world->config = &config;
         world->hooks = &hooks;
-        world->random.Seed(20261219);
-        directories.reserve(MissionCount);
-        for (const MapEntry& row : MissionTable) {
-            directories.push_back(std::string(KESTRANE_RUN_DIR) + "/" + (row.directory + 2));
-            MapEntry e = row;
-            e.directory = directories.back().c_str();
-            rows.push_back(e);
-        }
-    }
-    ~SeededRun() {
-        ReleaseBlockResources(*blocks, *device, textures);
-        for (int s = 0; s < TextureSlotCapacity; ++s)
-            ReleaseTextureSlot(textures, *device, s);
-        DestroyDevice(device);
     }
 
     // The controls of frame f: the player fires, looks up and turns a
@@ -137,14 +105,7 @@ struct SeededRun {
     }
 
     std::vector<uint64_t> Play(int frames) {
-        MissionStartContext c{shell,    config, *world, *blocks,  *device,
-                              textures, cursor, game,   *mission, frameHooks};
-        c.missions = rows.data();
-        c.missionCount = static_cast<int>(rows.size());
-        game.missionRow = 0;
-        shell.running = 1;
-        LoadBriefing(c);
-        LoadMapWorld(c, 0);
+        StartRow(0);
         std::vector<uint64_t> hashes;
         for (int f = 0; f < frames; ++f) {
             Controls(f);
