@@ -20,6 +20,18 @@ Float3 Normalized(const Float3& v) {
     return {v.x / length, v.y / length, v.z / length};
 }
 
+// The turn by a of the plane of axes i and j that takes axis i towards axis
+// j: each of the three rotations is one of these.
+Matrix PlaneRotation(int i, int j, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    Matrix r = MatrixIdentity();
+    r.m[i][i] = c;
+    r.m[i][j] = s;
+    r.m[j][i] = -s;
+    r.m[j][j] = c;
+    return r;
+}
+
 }  // namespace
 
 Matrix MatrixIdentity() {
@@ -46,33 +58,15 @@ Matrix MatrixTranslation(float x, float y, float z) {
 }
 
 Matrix MatrixRotationX(float a) {
-    float c = std::cos(a), s = std::sin(a);
-    Matrix r = MatrixIdentity();
-    r.m[1][1] = c;
-    r.m[1][2] = s;
-    r.m[2][1] = -s;
-    r.m[2][2] = c;
-    return r;
+    return PlaneRotation(1, 2, a);
 }
 
 Matrix MatrixRotationY(float a) {
-    float c = std::cos(a), s = std::sin(a);
-    Matrix r = MatrixIdentity();
-    r.m[0][0] = c;
-    r.m[0][2] = -s;
-    r.m[2][0] = s;
-    r.m[2][2] = c;
-    return r;
+    return PlaneRotation(2, 0, a);
 }
 
 Matrix MatrixRotationZ(float a) {
-    float c = std::cos(a), s = std::sin(a);
-    Matrix r = MatrixIdentity();
-    r.m[0][0] = c;
-    r.m[0][1] = s;
-    r.m[1][0] = -s;
-    r.m[1][1] = c;
-    return r;
+    return PlaneRotation(0, 1, a);
 }
 
 Matrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll) {

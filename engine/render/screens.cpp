@@ -57,12 +57,7 @@ void DrawConnecting(GfxDevice& device, ScreenContext& s) {
 // it down.
 void DrawScrollButton(GfxDevice& device, const ScreenContext& s, const char* text, float y,
                       int32_t hoverIndex) {
-    const bool hover = s.shell.mapIndex == hoverIndex;
-    const bool pressed = hover && s.shell.keys.Held(VkLButton);
-    DrawGlyphText(device, s.textures, text, TexFont, 281, y + 2, 25, 25, MenuShadow);
-    const float offset = pressed ? 2.0f : 0.0f;
-    DrawGlyphText(device, s.textures, text, TexFont, 279 + offset, y + offset, 25, 25,
-                  hover ? ScrollHoverColor : White);
+    DrawMenuButtonText(device, s, text, 279, y, 25, 25, s.shell.mapIndex == hoverIndex);
 }
 
 void DrawServerMapList(GfxDevice& device, ScreenContext& s) {
@@ -72,10 +67,7 @@ void DrawServerMapList(GfxDevice& device, ScreenContext& s) {
         // shows only the rows that exist.
         if (row < 0 || row >= MapCount) continue;
         const float y = static_cast<float>(250 + 30 * i);
-        const char* name = MapTable[row].listName;
-        DrawGlyphText(device, s.textures, name, TexFont, 281, y + 1, 20, 25, MenuShadow);
-        DrawGlyphText(device, s.textures, name, TexFont, 280, y, 20, 25,
-                      row == s.shell.mapIndex ? MapRowHoverColor : MapRowColor);
+        DrawMenuRowText(device, s, MapTable[row].listName, y, row == s.shell.mapIndex);
     }
     if (s.shell.screenFrames != 0) DrawScrollButton(device, s, "<  UP  >", 219, MapListScrollUp);
     if (s.shell.screenFrames != MapListMaxScroll)
@@ -177,6 +169,22 @@ void DrawMouseCross(GfxDevice& device, int x, int y) {
     DrawLine(device, mx, 0, mx, 480, CrossLineColor);
     DrawRect(device, mx - 1, 0, mx + 2, 480, 255, 0, 0, 60);
     DrawRect(device, 0, my - 1, 640, my + 2, 255, 0, 0, 60);
+}
+
+void DrawMenuRowText(GfxDevice& device, const ScreenContext& s, const char* text, float y,
+                     bool hover) {
+    DrawGlyphText(device, s.textures, text, TexFont, 281, y + 1, 20, 25, MenuShadow);
+    DrawGlyphText(device, s.textures, text, TexFont, 280, y, 20, 25,
+                  hover ? MapRowHoverColor : MapRowColor);
+}
+
+void DrawMenuButtonText(GfxDevice& device, const ScreenContext& s, const char* text, float x,
+                        float y, float w, float h, bool hover) {
+    const bool pressed = hover && s.shell.keys.Held(VkLButton);
+    DrawGlyphText(device, s.textures, text, TexFont, x + 2, y + 2, w, h, MenuShadow);
+    const float offset = pressed ? 2.0f : 0.0f;
+    DrawGlyphText(device, s.textures, text, TexFont, x + offset, y + offset, w, h,
+                  hover ? ScrollHoverColor : White);
 }
 
 void DrawBrightness(GfxDevice& device, const ConfigData& config) {

@@ -93,6 +93,16 @@ void DrawNightTint(GfxDevice& device);
 void DrawScopeOverlay(GfxDevice& device, const ScreenContext& screen);
 // Two red lines and two faint red bands through the mouse.
 void DrawMouseCross(GfxDevice& device, int x, int y);
+// A row of a menu list in glyphs of 20 x 25 at (280, y) over its shadow one
+// pixel lower right; `hover` lights it while the mouse is over it.
+void DrawMenuRowText(GfxDevice& device, const ScreenContext& screen, const char* text, float y,
+                     bool hover);
+// A text button of a menu at its raised place (x, y) in glyphs of w x h,
+// over its shadow two pixels lower right: lit while the mouse is over it
+// (`hover`), and pressed down onto the shadow while the left button is held
+// there too.
+void DrawMenuButtonText(GfxDevice& device, const ScreenContext& screen, const char* text, float x,
+                        float y, float w, float h, bool hover);
 // The white veil of the brightness setting (none at 0).
 void DrawBrightness(GfxDevice& device, const ConfigData& config);
 

@@ -15,19 +15,7 @@ void ApplyCommandLineLetter(ShellState& shell, const char* commandLine) {
 }
 
 void RunMainLoop(FrameContext& f) {
-    f.shell.running = 1;
-    while (f.shell.running) {
-        switch (f.platform.PumpOneEvent()) {
-            case WindowEvent::Destroy:
-                f.shell.running = 0;
-                break;
-            case WindowEvent::Other:
-                break;
-            case WindowEvent::None:
-                RunFrame(f);
-                break;
-        }
-    }
+    RunEventLoop(f.shell, f.platform, [&f] { RunFrame(f); });
 }
 
 void SnapshotKeyboard(ShellState& shell, ShellPlatform& platform) {

@@ -33,6 +33,26 @@ struct FrameContext {
 // sleep, 'b' makes them sleep longer, 'r' plays the replay.
 void ApplyCommandLineLetter(ShellState& shell, const char* commandLine);
 
+// The main loop of both programs: until `running` is 0, every waiting window
+// event is served first and `idle` runs once no event waits; closing the
+// window ends the loop. The programs differ only in what `idle` does.
+template <typename Idle>
+void RunEventLoop(ShellState& shell, ShellPlatform& platform, Idle idle) {
+    shell.running = 1;
+    while (shell.running) {
+        switch (platform.PumpOneEvent()) {
+            case WindowEvent::Destroy:
+                shell.running = 0;
+                break;
+            case WindowEvent::Other:
+                break;
+            case WindowEvent::None:
+                idle();
+                break;
+        }
+    }
+}
+
 // Runs frames until `running` is 0; every waiting window event is served
 // before the next frame, and closing the window ends the loop.
 void RunMainLoop(FrameContext& f);

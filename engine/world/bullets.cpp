@@ -30,7 +30,6 @@ constexpr float StepLength = 0.25f;
 constexpr int BulletMesh = 12;
 constexpr float BulletScale = 0.1f;
 constexpr float ModelHalfTurn = 3.141592f;
-constexpr float RadiansToDegrees = 57.29579f;
 constexpr float FlyByDistance = 1.2f;
 // A blood mark sits this many steps off the face, on the bullet's side.
 constexpr float MarkOffset = 0.04f;
@@ -209,11 +208,7 @@ bool BulletFrame::HitHuman(int victim, const HitZone& zone) {
     PlayWorldSound(world_, shell_, at.x, at.y, at.z, SoundHit2, zone.volume);
     AddNoiseEvent(world_, at.x, at.y, at.z, zone.noiseRadius, NoiseTagNoSide);
 
-    float from = b_.yaw + ModelHalfTurn;
-    WrapAngle(from);
-    int direction = static_cast<int>(static_cast<double>(from) * RadiansToDegrees);
-    if (direction <= -180) direction = 180;
-    h.hitDirection = static_cast<int16_t>(direction);
+    SetHitDirection(h, b_.yaw + ModelHalfTurn);
     // The shooter may come from a peer; only a human of the table is recorded.
     if (IsHumanSlot(world_, b_.shooter)) h.lastAttacker = b_.shooter;
 

@@ -27,7 +27,6 @@ constexpr float BounceSoundSpeed = 0.4f;
 constexpr float Gravity = 0.017f;
 constexpr float Drag = 0.98f;
 constexpr float BlastRadius = 7.5f;
-constexpr float RadiansToDegrees = 57.29579f;
 constexpr float LyingRoll = 1.5707964f;
 constexpr int8_t ArticleHitVolume = 92;
 
@@ -167,11 +166,7 @@ void StrikeHuman(World& world, const Grenade& g, Human& h) {
         h.vy = static_cast<float>(h.vy - u.y * push);
         h.vz = static_cast<float>(h.vz - u.z * push);
 
-        float toward = static_cast<float>(Atan2Safe(blast.x - h.x, blast.z - h.z));
-        WrapAngle(toward);
-        int direction = static_cast<int>(static_cast<double>(toward) * RadiansToDegrees);
-        if (direction <= -180) direction = 180;
-        h.hitDirection = static_cast<int16_t>(direction);
+        SetHitDirection(h, static_cast<float>(Atan2Safe(blast.x - h.x, blast.z - h.z)));
         // The thrower may come from a peer; only a human of the table is recorded.
         if (IsHumanSlot(world, g.thrower)) h.lastAttacker = g.thrower;
     }

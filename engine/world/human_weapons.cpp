@@ -227,15 +227,18 @@ uint32_t DrawId(GameRandom& random) {
     return (high << 16) | low;
 }
 
-void UpdateHumanWeapon(World& world, ShellState& shell, int human) {
-    if (!IsHumanSlot(world, human)) return;
-    Human& h = world.humans[human];
-    DropStep(world, h, human);
+void RunWeaponSteps(World& world, ShellState& shell, Human& h, int i, bool focus) {
+    DropStep(world, h, i);
     CooldownStep(h);
-    FireStep(world, shell, h, human, true);
-    ThrowStep(world, h, human);
+    FireStep(world, shell, h, i, focus);
+    ThrowStep(world, h, i);
     ReloadStep(world, h);
-    SwitchStep(world, shell, h, human, true);
+    SwitchStep(world, shell, h, i, focus);
     FireModeStep(h);
     RecoverAimStep(world, h);
+}
+
+void UpdateHumanWeapon(World& world, ShellState& shell, int human) {
+    if (!IsHumanSlot(world, human)) return;
+    RunWeaponSteps(world, shell, world.humans[human], human, true);
 }

@@ -30,6 +30,9 @@ void ReloadStep(World& world, Human& h);
 void SwitchStep(World& world, ShellState& shell, Human& h, int i, bool focus);
 void FireModeStep(Human& h);
 void RecoverAimStep(const World& world, Human& h);
+// All of the steps above in that order: the whole of UpdateHumanWeapon for
+// a human already known to be in the table.
+void RunWeaponSteps(World& world, ShellState& shell, Human& h, int i, bool focus);
 
 // The spread of one shot or throw in radians: a whole number of 0.15-degree
 // steps drawn evenly from -e..e, e = moveError + aimError. One draw.

@@ -5,9 +5,12 @@
 
 #include "engine/shell_state.h"
 #include "engine/util/degrees.h"
+#include "engine/util/vector_math.h"
 #include "engine/world.h"
 
 namespace {
+
+constexpr float RadiansToDegrees = 57.29579f;
 
 // Loaded rounds are the low byte of the magazine; the reserve is twice that,
 // kept to 8 bits.
@@ -100,4 +103,11 @@ bool ViewedHumanCanZoom(const World& world, const ShellState& shell) {
     const Human* h = ViewedHuman(world, shell);
     if (!h) return false;
     return WeaponInHand(world, *h).scope != ScopeNone && h->state != HumanReloading;
+}
+
+void SetHitDirection(Human& human, float from) {
+    WrapAngle(from);
+    int direction = static_cast<int>(static_cast<double>(from) * RadiansToDegrees);
+    if (direction <= HitDirectionNone) direction = 180;
+    human.hitDirection = static_cast<int16_t>(direction);
 }

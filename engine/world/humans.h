@@ -30,6 +30,11 @@ const Human* ViewedHuman(const World& world, const ShellState& shell);
 // True for a free or dead human, and for a slot outside the table.
 bool HumanFreeOrDead(const World& world, int slot);
 
+// Records on hitDirection where a hit came from: `from` in radians, wrapped,
+// in whole degrees truncated towards zero. -180 would read as no hit
+// (HitDirectionNone), so a hit from there counts as 180.
+void SetHitDirection(Human& human, float from);
+
 // The WeaponSpec row of the weapon in the human's hand.
 const WeaponSpec& WeaponInHand(const World& world, const Human& human);
 const HumanSpec& SpecOf(const World& world, const Human& human);

@@ -18,9 +18,6 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFFFFu;
 constexpr uint32_t Shadow = 0x82000000u;
-constexpr uint32_t RowColor = 0xFF8C8CFFu;
-constexpr uint32_t RowHoverColor = 0xFFFF8C8Cu;
-constexpr uint32_t HoverColor = 0xFF64FFFFu;
 constexpr uint32_t DimmedColor = 0x5AFFFFFFu;
 constexpr uint32_t BriefingTitleColor = 0xFFFF6414u;
 constexpr uint32_t ResultTitleColor = 0xFF6478FFu;
@@ -98,11 +95,7 @@ void DrawListArrow(GfxDevice& d, const OfflineScreenContext& c, const char* text
         Text(d, s, text, 279, y, 25, 25, DimmedColor);
         return;
     }
-    const bool hover = c.game.missionRow == hoverIndex;
-    const bool pressed = hover && s.shell.keys.Held(VkLButton);
-    Text(d, s, text, 281, y + 2, 25, 25, Shadow);
-    const float offset = pressed ? 2.0f : 0.0f;
-    Text(d, s, text, 279 + offset, y + offset, 25, 25, hover ? HoverColor : White);
+    DrawMenuButtonText(d, s, text, 279, y, 25, 25, c.game.missionRow == hoverIndex);
 }
 
 void DrawScrollBar(GfxDevice& d, const OfflineState& g) {
@@ -132,19 +125,14 @@ void DrawListRows(GfxDevice& d, OfflineScreenContext& c, int n) {
         const char* name = c.game.addonListShown ? c.hooks.AddonName(r) : MissionTable[r].listName;
         if (!name) continue;
         const float y = ListRowTop + ListRowStep * static_cast<float>(k);
-        Text(d, s, name, 281, y + 1, 20, 25, Shadow);
-        Text(d, s, name, 280, y, 20, 25, r == c.game.missionRow ? RowHoverColor : RowColor);
+        DrawMenuRowText(d, s, name, y, r == c.game.missionRow);
     }
 }
 
 void DrawListToggle(GfxDevice& d, const OfflineScreenContext& c) {
     const ScreenContext& s = c.screen;
     const char* text = c.game.addonListShown ? ToBuiltInListText : ToAddonListText;
-    const bool hover = c.game.missionRow == MissionListSwitch;
-    const bool pressed = hover && s.shell.keys.Held(VkLButton);
-    Text(d, s, text, 281, 441, 17, 22, Shadow);
-    const float offset = pressed ? 2.0f : 0.0f;
-    Text(d, s, text, 279 + offset, 439 + offset, 17, 22, hover ? HoverColor : White);
+    DrawMenuButtonText(d, s, text, 279, 439, 17, 22, c.game.missionRow == MissionListSwitch);
 }
 
 void DrawMissionList(GfxDevice& d, OfflineScreenContext& c) {

@@ -202,23 +202,13 @@ void UpdateMissionList(OfflineFrame& f) {
 }
 
 void RunMainLoop(OfflineFrame& f) {
-    f.shell.running = 1;
-    while (f.shell.running) {
-        switch (f.platform.PumpOneEvent()) {
-            case WindowEvent::Destroy:
-                f.shell.running = 0;
-                break;
-            case WindowEvent::Other:
-                break;
-            case WindowEvent::None:
-                // In the background the whole game stands still.
-                if (f.platform.IsForeground())
-                    RunFrame(f);
-                else
-                    f.platform.Sleep(1);
-                break;
-        }
-    }
+    RunEventLoop(f.shell, f.platform, [&f] {
+        // In the background the whole game stands still.
+        if (f.platform.IsForeground())
+            RunFrame(f);
+        else
+            f.platform.Sleep(1);
+    });
 }
 
 void RunFrame(OfflineFrame& f) {

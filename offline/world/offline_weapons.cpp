@@ -36,13 +36,6 @@ void DeathDropStep(World& world, Human& h) {
 void UpdateOfflineWeapon(World& world, ShellState& shell, int i, bool focus) {
     if (!IsHumanSlot(world, i)) return;
     Human& h = world.humans[i];
-    DropStep(world, h, i);
-    CooldownStep(h);
-    FireStep(world, shell, h, i, focus);
-    ThrowStep(world, h, i);
-    ReloadStep(world, h);
-    SwitchStep(world, shell, h, i, focus);
-    FireModeStep(h);
-    RecoverAimStep(world, h);
+    RunWeaponSteps(world, shell, h, i, focus);
     DeathDropStep(world, h);
 }

@@ -6,7 +6,6 @@
 #include "data/sound_table.h"
 #include "engine/assets/texture_table.h"
 #include "engine/util/degrees.h"
-#include "engine/util/vector_math.h"
 #include "engine/world.h"
 #include "engine/world/effects.h"
 #include "engine/world/humans.h"
@@ -21,7 +20,6 @@ constexpr float StrikeRadius = 0.33f;
 constexpr float StrikeWindow = 2.0f;
 constexpr int8_t StrikeVolume = 65;
 constexpr float StrikeNoise = 4.0f;
-constexpr float RadiansToDegrees = 57.29579f;
 constexpr float HalfTurn = 3.1415927f;
 
 // A random -10..10 steps of 0.005.
@@ -79,10 +77,6 @@ void ZombieMelee(World& world, const ShellState& shell, int i) {
                 BloodPuff(world, mx, sy, mz);
         PlayWorldSound(world, shell, mx, sy, mz, SoundHit2, StrikeVolume);
         AddNoiseEvent(world, mx, sy, mz, StrikeNoise, NoiseTagNoSide);
-        float from = static_cast<float>(yaw + static_cast<double>(HalfTurn));
-        WrapAngle(from);
-        int direction = static_cast<int>(static_cast<double>(from) * RadiansToDegrees);
-        if (direction < -179) direction = 180;
-        v.hitDirection = static_cast<int16_t>(direction);
+        SetHitDirection(v, static_cast<float>(yaw + static_cast<double>(HalfTurn)));
     }
 }
