@@ -11,15 +11,7 @@ namespace {
 
 // Per channel within `tolerance`.
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 1) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        if (std::abs(a - e) > tolerance) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return ChannelsNear(actual, expected, tolerance, 4);
 }
 
 // The game's quad: a fan (x2,y1), (x2,y2), (x1,y2), (x1,y1), clockwise on screen.

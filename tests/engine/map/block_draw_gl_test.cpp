@@ -11,7 +11,7 @@
 #include "engine/render/render_scene.h"
 #include "platform/screenshot.h"
 #include "tests/engine/block_fixtures.h"
-#include "tests/platform/gl_test_window.h"
+#include "tests/engine/render_pass_gl_test.h"
 
 namespace {
 
@@ -21,27 +21,13 @@ struct BlockDrawer : SceneDrawer {
     void DrawScreen(GfxDevice& device) override { DrawBlocks(*map, device, *textures); }
 };
 
-// The render pass on the test window's device, with the fixed states the
-// program's start-up sets.
-class BlockDrawGlTest : public GlDeviceTest {
+class BlockDrawGlTest : public RenderPassGlTest {
   protected:
     void SetUp() override {
-        GlDeviceTest::SetUp();
+        RenderPassGlTest::SetUp();
         if (HasFatalFailure()) return;
-        state.d3dDevice = device_;
-        SetFixedStates(*device_, state.profile);
         drawer.map = map.get();
         drawer.textures = &state.textures;
-    }
-    void TearDown() override {
-        if (device_) {
-            ReleaseBlockResources(*map, *device_, state.textures);
-            for (int t = 0; t < TextureSlotCapacity; t++) {
-                ReleaseTextureSlot(state.textures, *device_, t);
-            }
-        }
-        state.d3dDevice = nullptr;  // the test window owns the device
-        GlDeviceTest::TearDown();
     }
     // Renders the map from the camera and returns the pixel at the centre.
     uint32_t CentreFrom(float x, float y, float z, float yaw, float pitch = 0) {
@@ -57,8 +43,6 @@ class BlockDrawGlTest : public GlDeviceTest {
         return Pixel(320, 240);
     }
 
-    Direct3DState state;
-    std::unique_ptr<BlockMap> map = NewBlockMap();
     BlockDrawer drawer;
 };
 

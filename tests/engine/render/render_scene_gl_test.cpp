@@ -9,6 +9,7 @@
 
 #include "engine/render/render_scene.h"
 #include "platform/screenshot.h"
+#include "tests/platform/gl_test_window.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ int CountBox(const char*, const char*, MessageBoxIcon) {
 class RenderSceneGlTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(window));
         state.backend.showMessageBox = CountBox;
         boxes = 0;
         ConfigData config;

@@ -21,15 +21,7 @@ namespace {
 
 // Colour channels within `tolerance`; the picture's alpha is not shown.
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-        if (std::abs(a - e) > tolerance) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return ChannelsNear(actual, expected, tolerance, 3);
 }
 
 // A 256 x 256 glyph atlas of one level, as the game's font file is: cells 'A'

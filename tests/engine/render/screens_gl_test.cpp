@@ -18,7 +18,7 @@
 #include "engine/world/humans.h"
 #include "platform/screenshot.h"
 #include "tests/engine/block_fixtures.h"
-#include "tests/platform/gl_test_window.h"
+#include "tests/engine/render_pass_gl_test.h"
 
 namespace {
 
@@ -29,17 +29,14 @@ struct ContextDrawer : SceneDrawer {
     void DrawScreen(GfxDevice& device) override { ::DrawScreen(device, *screen); }
 };
 
-class ScreensGlTest : public GlDeviceTest {
+class ScreensGlTest : public RenderPassGlTest {
   protected:
     void SetUp() override {
         run = KESTRANE_RUN_DIR;
         ASSERT_TRUE(fs::exists(run / "data/char.dds")) << "no sample data in " << run;
-        GlDeviceTest::SetUp();
+        RenderPassGlTest::SetUp();
         if (HasFatalFailure()) return;
-        previous = fs::current_path();
-        fs::current_path(run);
-        state.d3dDevice = device_;
-        SetFixedStates(*device_, state.profile);
+        EnterRunFolder();
         for (int slot = 0; slot < TextureSlotCount; ++slot)
             if (TextureNames[slot])
                 LoadTextureSlot(state.textures, *device_, slot, TextureNames[slot], 0);
@@ -60,15 +57,8 @@ class ScreensGlTest : public GlDeviceTest {
         drawer.screen = &screen;
     }
     void TearDown() override {
-        if (device_) {
-            ReleaseMeshes(*device_, meshes);
-            ReleaseBlockResources(*map, *device_, state.textures);
-            for (int t = 0; t < TextureSlotCapacity; t++)
-                ReleaseTextureSlot(state.textures, *device_, t);
-        }
-        state.d3dDevice = nullptr;  // the test window owns the device
-        if (!previous.empty()) fs::current_path(previous);
-        GlDeviceTest::TearDown();
+        if (device_) ReleaseMeshes(*device_, meshes);
+        RenderPassGlTest::TearDown();
     }
 
     void Render() {
@@ -83,19 +73,11 @@ class ScreensGlTest : public GlDeviceTest {
         return n;
     }
 
-    // A walled yard; the own human in slot 0 at its middle with an MP5 in
-    // hand, an enemy player five ahead and a team mate beside it.
+    // The yard with the enemy a player and a team mate beside it.
     void Yard() {
-        SetBoxes(*map, {{-20, -1, -20, 20, 0, 20}, {-20, 0, 15, 20, 6, 16}, {4, 0, 8, 6, 2, 10}});
-        BuildBlockGeometry(*map, *device_);
-        const int skin = world->Tables().humanSpec[0].skin;
-        LoadTextureSlot(state.textures, *device_, TexSkin0, world->Tables().skinNames[skin], 2);
-        world->skinTextureSlot[skin] = static_cast<int8_t>(TexSkin0);
-        ASSERT_EQ(AddHuman(*world, 0, 0, 0, 0, 0, 0, WeaponM92f, WeaponMp5, 0), 0);
-        ASSERT_EQ(AddHuman(*world, 0, 0, 5, 3.1415927f, 0, 1, -1, -1, 0), 1);
+        ASSERT_NO_FATAL_FAILURE(BuildYard(*world));
         ASSERT_EQ(AddHuman(*world, -2.5f, 0, 7, 2.5f, 0, 0, -1, -1, 0), 2);
         Human& own = world->humans[0];
-        own.pitch = 0.0f;
         own.hp = 60;
         own.aimError = 2;
         own.ownerPlayer = 0;
@@ -111,10 +93,8 @@ class ScreensGlTest : public GlDeviceTest {
         UpdatePlayerCamera(*world, shell);
     }
 
-    fs::path run, previous;
-    Direct3DState state;
+    fs::path run;
     MeshTable meshes;
-    std::unique_ptr<BlockMap> map = NewBlockMap();
     std::unique_ptr<World> world = std::make_unique<World>();
     ShellState shell;
     ConfigData config;

@@ -13,7 +13,7 @@
 #include "engine/util/vector_math.h"
 #include "engine/world.h"
 #include "platform/screenshot.h"
-#include "tests/platform/gl_test_window.h"
+#include "tests/engine/render_pass_gl_test.h"
 
 namespace {
 
@@ -26,22 +26,14 @@ struct WorldDrawer : SceneDrawer {
     }
 };
 
-// The render pass on the test window's device, with the fixed states the
-// program's start-up sets and no textures: every quad draws in its vertex
-// colour.
-class EffectsGlTest : public GlDeviceTest {
+// No textures: every quad draws in its vertex colour.
+class EffectsGlTest : public RenderPassGlTest {
   protected:
     void SetUp() override {
-        GlDeviceTest::SetUp();
+        RenderPassGlTest::SetUp();
         if (HasFatalFailure()) return;
-        state.d3dDevice = device_;
-        SetFixedStates(*device_, state.profile);
         drawer.world = world.get();
         drawer.textures = &state.textures;
-    }
-    void TearDown() override {
-        state.d3dDevice = nullptr;  // the test window owns the device
-        GlDeviceTest::TearDown();
     }
     void Look(float yaw, float pitch, float roll) {
         world->camera = Camera{0.0f, 1.0f, 0.0f, yaw, pitch, roll};
@@ -78,7 +70,6 @@ class EffectsGlTest : public GlDeviceTest {
     }
     uint32_t Rgb(int x, int y) const { return Pixel(x, y) & 0xFFFFFF; }
 
-    Direct3DState state;
     std::unique_ptr<World> world = std::make_unique<World>();
     WorldDrawer drawer;
     SceneInputs in;

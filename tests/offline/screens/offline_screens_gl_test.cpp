@@ -15,7 +15,7 @@
 #include "offline/screens/offline_render.h"
 #include "offline/screens/offline_screens.h"
 #include "tests/engine/block_fixtures.h"
-#include "tests/platform/gl_test_window.h"
+#include "tests/engine/render_pass_gl_test.h"
 
 namespace {
 
@@ -30,16 +30,13 @@ struct MessageHooks : OfflineFrameHooks {
     }
 };
 
-class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
+class OfflineScreensGlTest : public RenderPassGlTest, SceneDrawer {
   protected:
+    OfflineScreensGlTest() { state.profile = OfflineRenderProfile(); }
     void SetUp() override {
-        GlDeviceTest::SetUp();
+        RenderPassGlTest::SetUp();
         if (HasFatalFailure()) return;
-        previous = fs::current_path();
-        fs::current_path(KESTRANE_RUN_DIR);
-        state.d3dDevice = device_;
-        state.profile = OfflineRenderProfile();
-        SetFixedStates(*device_, state.profile);
+        EnterRunFolder();
         const char* const* names = OfflineTextureNames();
         for (int slot = 0; slot < OfflineTextureSlotCount; ++slot)
             if (names[slot]) LoadTextureSlot(state.textures, *device_, slot, names[slot], 0);
@@ -57,14 +54,7 @@ class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
         world->blocks = map.get();
         world->config = &config;
         world->skyNumber = 1;
-        SetBoxes(*map, {{-20, -1, -20, 20, 0, 20}, {-20, 0, 15, 20, 6, 16}, {4, 0, 8, 6, 2, 10}});
-        BuildBlockGeometry(*map, *device_);
-        const int skin = world->Tables().humanSpec[0].skin;
-        LoadTextureSlot(state.textures, *device_, TexSkin0, world->Tables().skinNames[skin], 2);
-        world->skinTextureSlot[skin] = static_cast<int8_t>(TexSkin0);
-        ASSERT_EQ(AddHuman(*world, 0, 0, 0, 0, 0, 0, WeaponM92f, WeaponMp5, 0), 0);
-        ASSERT_EQ(AddHuman(*world, 0, 0, 5, 3.1415927f, 0, 1, -1, -1, 0), 1);
-        world->humans[0].pitch = 0.0f;
+        ASSERT_NO_FATAL_FAILURE(BuildYard(*world));
         shell.view = ViewState{};
         shell.fps = 33;
         UpdatePlayerCamera(*world, shell);
@@ -74,13 +64,8 @@ class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
         if (device_) {
             ReleaseSystemFont(*device_, fonts, 0);
             ReleaseMeshes(*device_, meshes);
-            ReleaseBlockResources(*map, *device_, state.textures);
-            for (int t = 0; t < TextureSlotCapacity; t++)
-                ReleaseTextureSlot(state.textures, *device_, t);
         }
-        state.d3dDevice = nullptr;  // the test window owns the device
-        if (!previous.empty()) fs::current_path(previous);
-        GlDeviceTest::TearDown();
+        RenderPassGlTest::TearDown();
     }
 
     void DrawScreen(GfxDevice& device) override {
@@ -108,11 +93,8 @@ class OfflineScreensGlTest : public GlDeviceTest, SceneDrawer {
         return sum;
     }
 
-    fs::path previous;
-    Direct3DState state;
     MeshTable meshes;
     SystemFonts fonts;
-    std::unique_ptr<BlockMap> map = NewBlockMap();
     std::unique_ptr<World> world = std::make_unique<World>();
     ShellState shell;
     ConfigData config;
