@@ -196,6 +196,8 @@ void SendJoinRequest(NetGame& g) {
 }  // namespace
 
 void UpdateNetwork(NetGame& g) {
+    // The step's relays reach each peer's thread in one wake.
+    NetSendBatch batch(g.transport);
     const int32_t state = g.transport.netState.load();
     if (state != g.lastNetState) {
         if (state == NetStateRunning) {

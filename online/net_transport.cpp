@@ -13,8 +13,10 @@ constexpr int AcceptPollMs = 100;
 constexpr int ConnectPollMs = 100;
 constexpr int FullSlotRetryMs = 100;
 constexpr int SendRetryMs = 3;
-// The longest an idle I/O thread waits before it looks at the states again
-// (a shut-down or a close also wakes it through its socket at once).
+// The longest an idle I/O thread waits before it looks again (a shut-down or
+// a close wakes it through its socket at once, a requested close through its
+// waker). A blocked send is retried then too: the socket reports itself
+// writable only once a good part of its buffer is free.
 constexpr int IdleWaitMs = 100;
 // Receive steps in one pass: a flood of frames cannot keep a thread from
 // its sends.
@@ -108,11 +110,14 @@ void IoThread(NetTransport* tp, int slot, SocketHandle sock) {
         std::this_thread::yield();
     }
     const auto pacing = std::chrono::milliseconds(PacingMs(t));
+    // What the last wait saw; the first pass looks at everything.
+    int seen = SocketReadable | SocketWritable | SocketWoken;
+    bool paused = false;
     while (IoShouldContinue(t, slot)) {
         const auto passStart = std::chrono::steady_clock::now();
         // Cleared before the queues are looked at: whatever is queued from
         // now on sets it again.
-        SocketWakerClear(s.waker);
+        if (seen & SocketWoken) SocketWakerClear(s.waker);
 
         // Everything packed goes out until the kernel's buffer is full.
         bool blocked = false;
@@ -134,32 +139,39 @@ void IoThread(NetTransport* tp, int slot, SocketHandle sock) {
         }
 
         // Then every frame that has arrived, while the incoming queue has
-        // room; a frame that waits for room pauses reading.
+        // room; a frame that waits for room pauses reading. Reading is tried
+        // when the socket had bytes, or after a pause (the game thread's wake
+        // says there is room now).
         // The receive does not block: a step that gets no byte means that
         // nothing more is waiting.
-        bool paused = false;
-        for (int step = 0; !failed && step < MaxReceiveStepsPerPass; ++step) {
-            if (s.receiveState == ReceiveComplete && !NetStoreReceived(t, slot)) {
-                paused = true;
-                break;
+        if ((seen & SocketReadable) || paused) {
+            paused = false;
+            for (int step = 0; !failed && step < MaxReceiveStepsPerPass; ++step) {
+                if (s.receiveState == ReceiveComplete && !NetStoreReceived(t, slot)) {
+                    paused = true;
+                    break;
+                }
+                bool gotBytes = false;
+                if (!ReceiveStep(t, slot, sock, gotBytes)) failed = true;
+                if (!gotBytes) break;
             }
-            bool gotBytes = false;
-            if (!ReceiveStep(t, slot, sock, gotBytes)) failed = true;
-            if (!gotBytes) break;
         }
         if (failed) {
             FailConnection(t, slot);
             break;
         }
         if (!IoShouldContinue(t, slot)) break;
-        // The pacing is the shortest time between two passes. After it the
-        // thread waits for its socket and its queue, not for a clock; what
-        // came during the pacing ends that wait at once.
-        if (pacing.count() > 0) std::this_thread::sleep_until(passStart + pacing);
-        if (SocketWaitEvents(sock, !paused, blocked, s.waker, IdleWaitMs) < 0) {
+        // The thread waits for its socket and its queue, not for a clock.
+        // The pacing is the shortest time between two passes: what comes
+        // sooner waits for the rest of it, what comes later starts the next
+        // pass at once (so a pass woken after the pacing has run costs no
+        // sleep).
+        seen = SocketWaitEvents(sock, !paused, blocked, s.waker, IdleWaitMs);
+        if (seen < 0) {
             FailConnection(t, slot);
             break;
         }
+        if (pacing.count() > 0) std::this_thread::sleep_until(passStart + pacing);
     }
     s.ioThreadRunning.store(0);
 }
@@ -399,16 +411,46 @@ void NetTryFlush(NetTransport& t, int slot) {
     }
 }
 
+namespace {
+
+// A batch defers the wake only while the queue is less than half full: a
+// step that queues more lets the thread start sending before the queue fills
+// and the send has to wait for room.
+void WakeForQueued(NetTransport& t, NetSlot& s, int32_t queued) {
+    if (t.batching && queued < NetQueueCapacity / 2)
+        s.wakeDeferred = true;
+    else
+        SocketWake(s.waker);
+}
+
+}  // namespace
+
+NetSendBatch::NetSendBatch(NetTransport& t) : t_(t), outer_(!t.batching) {
+    t.batching = true;
+}
+
+NetSendBatch::~NetSendBatch() {
+    if (!outer_) return;
+    t_.batching = false;
+    for (NetSlot& s : t_.slots) {
+        if (!s.wakeDeferred) continue;
+        s.wakeDeferred = false;
+        SocketWake(s.waker);
+    }
+}
+
 int NetSendNoWait(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t type,
                   int slot) {
     if (!ValidSlot(slot) || length > NetMaxPayload) return 0;
     NetSlot& s = t.slots[slot];
+    int32_t queued;
     {
         std::lock_guard<std::mutex> hold(s.outgoing.lock);
         if (s.outgoing.count >= NetQueueCapacity) return 0;
         AppendLocked(s.outgoing, payload, length, type);
+        queued = s.outgoing.count;
     }
-    SocketWake(s.waker);
+    WakeForQueued(t, s, queued);
     return 1;
 }
 
@@ -418,15 +460,17 @@ int NetSend(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t ty
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         bool appended = false;
+        int32_t queued = 0;
         {
             std::lock_guard<std::mutex> hold(s.outgoing.lock);
             if (s.outgoing.count < NetQueueCapacity) {
                 AppendLocked(s.outgoing, payload, length, type);
                 appended = true;
+                queued = s.outgoing.count;
             }
         }
         if (appended) {
-            SocketWake(s.waker);
+            WakeForQueued(t, s, queued);
             return 1;
         }
         if (t.netState.load() != NetStateRunning) return 0;
@@ -538,5 +582,6 @@ int NetOutgoingDrained(NetTransport& t, int slot) {
 void NetRequestClose(NetTransport& t, int slot) {
     if (!ValidSlot(slot)) return;
     int connected = SlotConnected;
-    t.slots[slot].state.compare_exchange_strong(connected, SlotClosing);
+    if (t.slots[slot].state.compare_exchange_strong(connected, SlotClosing))
+        SocketWake(t.slots[slot].waker);
 }

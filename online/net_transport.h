@@ -100,6 +100,10 @@ struct NetSlot {
 
     NetQueue outgoing;  // game thread to I/O thread
     NetQueue incoming;  // I/O thread to game thread
+
+    // Inside a send batch: a message was queued and the wake waits for the
+    // batch's end. Game thread only.
+    bool wakeDeferred = false;
 };
 
 // Called by NetBroadcast while a replay is being recorded.
@@ -130,6 +134,9 @@ struct NetTransport {
     int32_t connectLimitMs = 15000;
     // Null unless a replay is being recorded.
     NetRecorder* recorder = nullptr;
+    // Set by NetSendBatch on the game thread while it queues one step's
+    // messages.
+    bool batching = false;
 
     std::atomic<int32_t> netState{NetStateIdle};
     // The client's connected socket, or the server's listener.
@@ -176,6 +183,21 @@ int NetSend(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t ty
 // message once while a replay is being recorded.
 void NetBroadcast(NetTransport& t, const uint8_t* payload, uint16_t length, uint8_t type,
                   int except);
+// While one lives, the sends of the thread that made it (the game thread)
+// queue their messages and wake each slot's I/O thread once, when it ends:
+// a step that relays many messages then costs every I/O thread one pass, not
+// one per message. A send that waits for room still wakes its thread at once.
+class NetSendBatch {
+  public:
+    explicit NetSendBatch(NetTransport& t);
+    ~NetSendBatch();
+    NetSendBatch(const NetSendBatch&) = delete;
+    NetSendBatch& operator=(const NetSendBatch&) = delete;
+
+  private:
+    NetTransport& t_;
+    bool outer_;
+};
 // Takes the oldest received message. `buffer` holds 2048 bytes.
 int NetReceive(NetTransport& t, uint8_t* buffer, uint16_t* length, uint8_t* type, int slot);
 

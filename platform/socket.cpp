@@ -135,16 +135,19 @@ int SocketWaitReadableUs(SocketHandle s, int timeoutUs) {
 
 bool SocketWakerOpen(SocketWaker& waker) {
     if (waker.fd < 0) waker.fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    waker.set.store(false);
     return waker.fd >= 0;
 }
 
 void SocketWakerClose(SocketWaker& waker) {
     if (waker.fd >= 0) close(waker.fd);
     waker.fd = -1;
+    waker.set.store(false);
 }
 
 void SocketWake(const SocketWaker& waker) {
     if (waker.fd < 0) return;
+    if (waker.set.exchange(true)) return;
     const uint64_t one = 1;
     // A full counter is still set; nothing else can go wrong here.
     [[maybe_unused]] ssize_t n = write(waker.fd, &one, sizeof one);
@@ -154,6 +157,10 @@ void SocketWakerClear(const SocketWaker& waker) {
     if (waker.fd < 0) return;
     uint64_t count;
     [[maybe_unused]] ssize_t n = read(waker.fd, &count, sizeof count);
+    // Drained first, then the flag: a wake that finds the flag still set has
+    // queued its work before this store, so the caller's look that follows
+    // sees it; a wake after the store writes again.
+    waker.set.store(false);
 }
 
 int SocketWaitEvents(SocketHandle s, bool readable, bool writable, const SocketWaker& waker,
@@ -163,7 +170,11 @@ int SocketWaitEvents(SocketHandle s, bool readable, bool writable, const SocketW
     const int r = poll(p, waker.fd >= 0 ? 2 : 1, timeoutMs);
     if (r < 0) return errno == EINTR ? 0 : -1;
     if (p[0].revents & POLLNVAL) return -1;
-    return 0;
+    int seen = 0;
+    if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) seen |= SocketReadable;
+    if (p[0].revents & POLLOUT) seen |= SocketWritable;
+    if (waker.fd >= 0 && (p[1].revents & POLLIN)) seen |= SocketWoken;
+    return seen;
 }
 
 void SocketShutdown(SocketHandle s) {

@@ -7,6 +7,7 @@
 // never a signal. A receive that finds the peer closed its end is an error too.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 using SocketHandle = int;
@@ -62,17 +63,29 @@ int SocketWaitReadableUs(SocketHandle s, int timeoutUs);
 
 // A signal that wakes a thread waiting in SocketWaitEvents: set by any
 // thread, cleared by the waiting one. Opened once, closed with its owner.
+// Only the first wake after a clear reaches the kernel: the ones that follow
+// find it set already and cost no system call.
 struct SocketWaker {
     int fd = -1;
+    mutable std::atomic<bool> set{false};
 };
 bool SocketWakerOpen(SocketWaker& waker);
 void SocketWakerClose(SocketWaker& waker);
 void SocketWake(const SocketWaker& waker);
+// Clears the signal. The waiting thread calls it when SocketWaitEvents
+// reported SocketWoken, before it looks at what the wakers queued.
 void SocketWakerClear(const SocketWaker& waker);
 
+// What SocketWaitEvents saw, as bits. A socket that failed or was closed by
+// its peer counts as readable: the receive then reports it.
+constexpr int SocketReadable = 1;
+constexpr int SocketWritable = 2;
+constexpr int SocketWoken = 4;
+
 // Waits up to `timeoutMs` until the socket is readable (when `readable`),
-// writable (when `writable`), or the waker is set. 0 after any of these or
-// the time-out (the caller looks again), -1 on an error of the socket.
+// writable (when `writable`), or the waker is set. The bits of what was seen
+// (0 after the time-out or an interruption: the caller looks again), -1 on an
+// error of the socket.
 int SocketWaitEvents(SocketHandle s, bool readable, bool writable, const SocketWaker& waker,
                      int timeoutMs);
 

@@ -3,7 +3,8 @@
 // one every sixth 30 ms frame, at its own phase) and, half-way through, a
 // burst of chat lines. It prints the latency from a client's send to another
 // client's receive (median, 90th percentile, maximum) and the server process's
-// CPU time per second of relaying.
+// CPU time per second of relaying, whole and without its relay loop (the
+// transport's threads alone).
 //
 //   bench_net_relay [seconds] [server frame ms] [io pacing]
 //
@@ -39,9 +40,11 @@ int64_t NowUs() {
         .count();
 }
 
-double CpuSeconds() {
+// CPU time of the whole process (RUSAGE_SELF) or of the calling thread
+// (RUSAGE_THREAD).
+double CpuSeconds(int who = RUSAGE_SELF) {
     rusage u;
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
@@ -65,26 +68,32 @@ int RunServer(int portPipe, int report, int frameMs, int pacing) {
     uint8_t buffer[NetMaxPayload];
     bool started = false;
     double cpuStart = 0;
+    double relayCpuStart = 0;
     auto wallStart = Clock::now();
     auto next = Clock::now();
     for (;;) {
         int connected = 0;
-        for (int s = 0; s < NetSlotCount; ++s) {
-            int state = t->slots[s].state.load();
-            if (state == SlotClosing) NetCloseSlot(*t, s);
-            if (state != SlotConnected) continue;
-            ++connected;
-            uint16_t length;
-            uint8_t type;
-            while (NetReceiveChecked(*t, s, buffer, &length, &type, drops[s])) {
-                if (type == MsgHumanState || type == MsgChat) {
-                    NetBroadcast(*t, buffer, length, type, s);
+        {
+            // As the game's network step: one wake per client for the frame.
+            NetSendBatch batch(*t);
+            for (int s = 0; s < NetSlotCount; ++s) {
+                int state = t->slots[s].state.load();
+                if (state == SlotClosing) NetCloseSlot(*t, s);
+                if (state != SlotConnected) continue;
+                ++connected;
+                uint16_t length;
+                uint8_t type;
+                while (NetReceiveChecked(*t, s, buffer, &length, &type, drops[s])) {
+                    if (type == MsgHumanState || type == MsgChat) {
+                        NetBroadcast(*t, buffer, length, type, s);
+                    }
                 }
             }
         }
         if (!started && connected == Clients) {
             started = true;
             cpuStart = CpuSeconds();
+            relayCpuStart = CpuSeconds(RUSAGE_THREAD);
             wallStart = Clock::now();
         }
         if (started && connected == 0) break;
@@ -92,11 +101,15 @@ int RunServer(int portPipe, int report, int frameMs, int pacing) {
         std::this_thread::sleep_until(next);
     }
     double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    double cpuPerSecond = (CpuSeconds() - cpuStart) / wall;
+    const double relayCpu = CpuSeconds(RUSAGE_THREAD) - relayCpuStart;
+    const double processCpu = CpuSeconds() - cpuStart;
+    // The transport's own threads: the process without this loop, which
+    // stands in for the game.
+    double cpu[2] = {processCpu / wall, (processCpu - relayCpu) / wall};
     uint32_t malformed = 0;
     for (const MsgDropCounts& d : drops)
         malformed += d.Malformed();
-    if (write(report, &cpuPerSecond, sizeof cpuPerSecond) != sizeof cpuPerSecond) return 1;
+    if (write(report, cpu, sizeof cpu) != sizeof cpu) return 1;
     if (write(report, &malformed, sizeof malformed) != sizeof malformed) return 1;
     NetShutdown(*t);
     return 0;
@@ -219,9 +232,9 @@ int main(int argc, char** argv) {
     }
     for (std::thread& c : clients)
         c.join();
-    double cpuPerSecond = 0;
+    double cpu[2] = {0, 0};
     uint32_t malformed = 0;
-    if (read(reportPipe[0], &cpuPerSecond, sizeof cpuPerSecond) != sizeof cpuPerSecond ||
+    if (read(reportPipe[0], cpu, sizeof cpu) != sizeof cpu ||
         read(reportPipe[0], &malformed, sizeof malformed) != sizeof malformed) {
         return 1;
     }
@@ -237,8 +250,10 @@ int main(int argc, char** argv) {
     std::printf("12 clients, %d s, server frame %d ms, io pacing %d\n", seconds, frameMs, pacing);
     Report("human states", latencies.states, statesSent * (Clients - 1));
     Report("chat burst", latencies.chats, Clients * (Clients - 1) * 5);
-    std::printf("server CPU   %.1f ms per second (%.1f %% of one core)\n", cpuPerSecond * 1000,
-                cpuPerSecond * 100);
+    std::printf("server CPU   %.1f ms per second (%.1f %% of one core)\n", cpu[0] * 1000,
+                cpu[0] * 100);
+    std::printf("  transport  %.1f ms per second (%.1f %% of one core), the relay loop left out\n",
+                cpu[1] * 1000, cpu[1] * 100);
     if (malformed != 0 || lost.load() != 0) {
         std::printf("malformed %u, clients lost %d\n", malformed, lost.load());
         return 1;

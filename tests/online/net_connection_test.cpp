@@ -1,6 +1,6 @@
 // The transport on real sockets of 127.0.0.1: framing across awkward segment
-// splits, oversize frames, closed and half-sent peers, the slot limit, full
-// queues against a peer that does not read, and shut-down while peers block.
+// splits, reading paused by a full queue, oversize frames, closed and half-sent peers, the slot
+// limit, full queues against a peer that does not read, and shut-down while peers block.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +89,34 @@ TEST(NetFraming, FramesSplitAnywhereArriveWholeAndInOrder) {
         ASSERT_TRUE(ReceiveOne(*t, 0, r));
         EXPECT_EQ(r.type, i);
         EXPECT_EQ(r.payload, Pattern(static_cast<size_t>(i * 50), i));
+    }
+    EXPECT_EQ(t->slots[0].state.load(), SlotConnected);
+}
+
+TEST(NetFraming, AFullIncomingQueuePausesReadingUntilTheGameMakesRoom) {
+    auto t = MakeTransport();
+    uint16_t port = StartServer(*t, 2);
+    RawPeer peer;
+    ASSERT_TRUE(peer.Connect(port));
+    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    // Three queues' worth at once: the thread stops at a full queue, and each
+    // message the game takes lets it read on.
+    const int frames = 3 * NetQueueCapacity;
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < frames; ++i) {
+        std::vector<uint8_t> f = Frame(static_cast<uint8_t>(i), Pattern(100, i));
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(peer.Send(burst));
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> hold(t->slots[0].incoming.lock);
+        return t->slots[0].incoming.count == NetQueueCapacity;
+    }));
+    for (int i = 0; i < frames; ++i) {
+        Received r;
+        ASSERT_TRUE(ReceiveOne(*t, 0, r)) << i;
+        EXPECT_EQ(r.type, i);
+        EXPECT_EQ(r.payload, Pattern(100, i));
     }
     EXPECT_EQ(t->slots[0].state.load(), SlotConnected);
 }

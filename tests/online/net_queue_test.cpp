@@ -158,6 +158,49 @@ TEST(NetQueues, BroadcastLeavesOutTheExceptSlotAndRecordsOnce) {
         s.state = SlotFree;
 }
 
+// Whether the slot's I/O thread would wake now; takes the signal.
+bool TakeWake(NetSlot& s) {
+    const bool woken = (SocketWaitEvents(InvalidSocket, false, false, s.waker, 0) & SocketWoken);
+    if (woken) SocketWakerClear(s.waker);
+    return woken;
+}
+
+TEST(NetSendBatch, WakesEachSlotAtTheOuterEndOrOnceItsQueueIsHalfFull) {
+    auto t = MakeTransport();
+    t->netRole = NetRoleServer;
+    NetSlot& a = t->slots[0];
+    NetSlot& b = t->slots[1];
+    for (NetSlot* s : {&a, &b}) {
+        ASSERT_TRUE(SocketWakerOpen(s->waker));
+        s->state = SlotConnected;
+    }
+    uint8_t m = 0;
+    // Outside a batch a send wakes at once.
+    NetSendNoWait(*t, &m, 1, 5, 0);
+    EXPECT_TRUE(TakeWake(a));
+    EXPECT_FALSE(TakeWake(a));
+    {
+        NetSendBatch batch(*t);
+        {
+            NetSendBatch inner(*t);
+            NetBroadcast(*t, &m, 1, 5, -1);
+        }
+        EXPECT_FALSE(TakeWake(a)) << "an inner batch's end wakes nobody";
+        EXPECT_FALSE(TakeWake(b));
+        while (NetOutgoingCount(*t, 0) < NetQueueCapacity / 2 - 1)
+            NetSend(*t, &m, 1, 5, 0);
+        EXPECT_FALSE(TakeWake(a));
+        NetSend(*t, &m, 1, 5, 0);
+        EXPECT_TRUE(TakeWake(a)) << "a half-full queue does not wait for the batch";
+        EXPECT_FALSE(TakeWake(b));
+    }
+    EXPECT_TRUE(TakeWake(b));
+    EXPECT_EQ(NetOutgoingCount(*t, 0), NetQueueCapacity / 2);
+    EXPECT_EQ(NetOutgoingCount(*t, 1), 1);
+    for (NetSlot& s : t->slots)
+        s.state = SlotFree;
+}
+
 TEST(NetSendWaits, PacksTheQueueItselfAndSucceedsOnceThereIsRoom) {
     auto t = MakeTransport();
     t->netRole = NetRoleClient;
