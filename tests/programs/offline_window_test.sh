@@ -44,32 +44,20 @@ if grep -q '|' "$work/stderr"; then fail "a message box was shown"; fi
 
 echo "== without the opening's point data"
 mv data/map10/op.pd1 data/map10/op.pd1.away
-KESTRANE_MESSAGEBOX=stderr SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without the opening's point data"
-pid=""
-grep -qx 'error|point data open failed' "$work/stderr" || fail "no 'point data open failed' box"
+shows_box "without the opening's point data" 'point data open failed' \
+  env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./offline
 mv data/map10/op.pd1.away data/map10/op.pd1
 
 echo "== without the sound library"
 mv libsndlite.so libsndlite.so.away
-KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without its sound library"
-pid=""
+shows_box "without its sound library" 'dll load failed' ./offline
 [ "$status" -eq 1 ] || fail "exit status $status without the sound library, not 1"
-grep -qx 'error|dll load failed' "$work/stderr" || fail "no 'dll load failed' box"
 mv libsndlite.so.away libsndlite.so
 
 echo "== without config.dat"
 rm config.dat
-KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without config.dat"
-pid=""
+shows_box "without config.dat" 'config data open failed' ./offline
 [ "$status" -eq 1 ] || fail "exit status $status without config.dat, not 1"
-grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
 
 echo "PASS"
