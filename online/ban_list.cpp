@@ -14,20 +14,6 @@ namespace {
 constexpr int IdTextLength = EnvIdTextSize - 1;
 constexpr int LineKeep = IdTextLength + 2;
 
-class File {
-  public:
-    File(const char* path, const char* mode) : file_(std::fopen(path, mode)) {}
-    ~File() {
-        if (file_) std::fclose(file_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    FILE* get() const { return file_; }
-
-  private:
-    FILE* file_;
-};
-
 // One line without its LF: at most LineKeep characters into `line`, their
 // number into `length`, and whether the line had more. False at the end of
 // the file when nothing more was read.
@@ -61,8 +47,8 @@ bool ParseBanListLine(const char* text, int length, EnvId& id) {
 
 int LoadBanList(EnvIdBanList& list, const char* path) {
     list.count = 0;
-    File file(path, "r");
-    if (!file.get()) return 0;
+    const ScopedFile file = OpenScopedFile(path, "r");
+    if (!file) return 0;
     int skipped = 0;
     long long lineNumber = 0;
     char line[LineKeep];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/byte_reader.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -16,34 +17,8 @@ constexpr int32_t ListLineSize = 512;
 // More than ten lines of that size is not a list this program wrote.
 constexpr size_t ListFileReadMax = 16 * 1024;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-// Writes `size` bytes to path + ".tmp" and renames it over `path`, so that a
-// crash never leaves half a file.
-bool WriteWhole(const char* path, const void* bytes, size_t size) {
-    const std::string temporary = std::string(path) + ".tmp";
-    {
-        File file(std::fopen(temporary.c_str(), "wb"));
-        if (!file) return false;
-        if ((size > 0 && std::fwrite(bytes, 1, size, file.get()) != size) ||
-            std::fflush(file.get()) != 0) {
-            file.reset();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 size_t ReadUpTo(const char* path, uint8_t* bytes, size_t size) {
-    File file(std::fopen(path, "rb"));
+    const ScopedFile file = OpenScopedFile(path, "rb");
     if (!file) return 0;
     return std::fread(bytes, 1, size, file.get());
 }
@@ -60,7 +35,7 @@ bool SaveServerList(const char* path, const LobbyServerEntry* servers, int32_t c
         text += servers[i].text;
         text += '\n';
     }
-    return WriteWhole(path, text.data(), text.size());
+    return WriteFileAtomically(path, text);
 }
 
 int32_t LoadServerList(const char* path, LobbyServerEntry* servers) {
@@ -91,7 +66,7 @@ bool SaveLobbyWait(const char* path, int32_t wait) {
     const uint32_t v = static_cast<uint32_t>(wait);
     const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                               static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-    return WriteWhole(path, bytes, sizeof bytes);
+    return WriteFileAtomically(path, bytes, sizeof bytes);
 }
 
 int32_t LoadLobbyWait(const char* path) {

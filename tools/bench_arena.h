@@ -1,11 +1,12 @@
 // The benchmarks' map: a 160-block arena of the sample maps' building pieces
 // (ground, outer walls, pillars, cover walls, stairs and ramps), the same for
 // a given seed, a small uniform random helper on the game's generator, spots
-// on its open floor to stand humans on, and the median and 99th percentile
-// that the benchmarks report.
+// on its open floor to stand humans on, the frame count of the command line,
+// and the median and 99th percentile that the benchmarks report.
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,12 @@ inline bool BenchOpenSpot(const BlockMap& map, BenchRng& rng, float half, int tr
         return true;
     }
     return false;
+}
+
+// `bench_x [frames]`: 3000 frames unless the command line says how many, at
+// least 100.
+inline int BenchFrameCount(int argc, char** argv) {
+    return argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
 }
 
 struct BenchFigures {

@@ -14,10 +14,8 @@
 // the tool with the engine's calls to it routed through a counter.
 //
 // Usage: bench_offline [frames]   (default 3000)
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -120,7 +118,7 @@ void KeepFighting(World& world, BotTable& bots, int round) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+    const int frames = BenchFrameCount(argc, argv);
     BenchRng rng;
     const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -89,7 +88,7 @@ void SteerHumans(World& world, BenchRng& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+    const int frames = BenchFrameCount(argc, argv);
     BenchRng rng;
     const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 

@@ -81,11 +81,9 @@ void RunFrame(FrameContext& f) {
 
 void UpdateFrameSettings(FrameContext& f) {
     ShellState& s = f.shell;
-    // Wraps after two years of frames instead of overflowing.
-    s.frameCounter = static_cast<int32_t>(static_cast<uint32_t>(s.frameCounter) + 1u);
+    AdvanceFrameCounter(s);
     if (!f.hooks.ViewedHumanCanZoom()) s.zoom = 0;
-    const double perStep = s.zoom ? static_cast<double>(0.006f) : static_cast<double>(0.01f);
-    s.mouseFactor = static_cast<float>(f.config.mouseSensitivity * perStep);
+    UpdateMouseFactor(s, f.config);
     if (!s.keys.Pressed(VkEscape)) return;
     if (s.screenState == ScreenStateMenu || s.screenState == ScreenStateConnecting ||
         s.netRole == NetRoleClient) {
@@ -94,6 +92,16 @@ void UpdateFrameSettings(FrameContext& f) {
     }
     if (s.screenState == ScreenStatePlaying) f.hooks.BroadcastRoundEnd();
     ReturnToMenu(s, f.hooks);
+}
+
+void AdvanceFrameCounter(ShellState& shell) {
+    // Wraps after two years of frames instead of overflowing.
+    shell.frameCounter = static_cast<int32_t>(static_cast<uint32_t>(shell.frameCounter) + 1u);
+}
+
+void UpdateMouseFactor(ShellState& shell, const ConfigData& config) {
+    const double perStep = shell.zoom ? static_cast<double>(0.006f) : static_cast<double>(0.01f);
+    shell.mouseFactor = static_cast<float>(config.mouseSensitivity * perStep);
 }
 
 void RenderUnlessSkipped(FrameContext& f) {

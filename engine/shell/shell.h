@@ -60,6 +60,11 @@ void RunFrame(FrameContext& f);
 
 void SnapshotKeyboard(ShellState& shell, ShellPlatform& platform);
 void UpdateFrameSettings(FrameContext& f);
+// The steps of UpdateFrameSettings that the offline frame shares: the frame
+// counter (it wraps instead of overflowing), and the mouse's turn per count,
+// 0.01 per step of the sensitivity setting or 0.006 while zoomed.
+void AdvanceFrameCounter(ShellState& shell);
+void UpdateMouseFactor(ShellState& shell, const ConfigData& config);
 void RenderUnlessSkipped(FrameContext& f);
 void ReturnToMenu(ShellState& shell, FrameHooks& hooks);
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/file_io.h"
+
 namespace {
 
 // Sums `count` bytes that start at an even or odd file position.
@@ -14,20 +16,6 @@ uint32_t AddAlternating(uint32_t sum, const uint8_t* bytes, long count, bool odd
     }
     return sum;
 }
-
-class File {
-  public:
-    explicit File(const char* path) : file_(std::fopen(path, "rb")) {}
-    ~File() {
-        if (file_) std::fclose(file_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    FILE* get() const { return file_; }
-
-  private:
-    FILE* file_;
-};
 
 long FileSize(FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;
@@ -50,8 +38,8 @@ int32_t AlternatingByteSum(const uint8_t* bytes, int32_t length) {
 }
 
 uint16_t FileChecksum(const char* path) {
-    File file(path);
-    if (!file.get()) return 0;
+    const ScopedFile file = OpenScopedFile(path, "rb");
+    if (!file) return 0;
     long size = FileSize(file.get());
     if (size < 0) return 0;
     uint8_t chunk[8192];
@@ -69,8 +57,8 @@ uint16_t FileChecksum(const char* path) {
 }
 
 uint16_t FileSampleSum(const char* path) {
-    File file(path);
-    if (!file.get()) return 0;
+    const ScopedFile file = OpenScopedFile(path, "rb");
+    if (!file) return 0;
     long size = FileSize(file.get());
     if (size <= 0) return 0;
     int first = ByteAt(file.get(), 0);

@@ -276,13 +276,12 @@ void UpdateScrollBarSize(OfflineFrame& f) {
 
 void UpdateFrameSettings(OfflineFrame& f) {
     ShellState& s = f.shell;
-    s.frameCounter = static_cast<int32_t>(static_cast<uint32_t>(s.frameCounter) + 1u);
+    AdvanceFrameCounter(s);
     if (const Human* h = PlayerHumanOf(f, f.game.playerHuman)) {
         const WeaponSpec* w = WeaponInHand(f, *h);
         if (!w || w->scope == ScopeNone || h->state == HumanReloading) s.zoom = 0;
     }
-    const double perStep = s.zoom ? static_cast<double>(0.006f) : static_cast<double>(0.01f);
-    s.mouseFactor = static_cast<float>(f.config.mouseSensitivity * perStep);
+    UpdateMouseFactor(s, f.config);
     if (!s.keys.Pressed(VkEscape)) return;
     if (s.screenState == ScreenStateMenu)
         s.running = 0;
