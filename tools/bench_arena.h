@@ -1,8 +1,9 @@
 // The benchmarks' map: a 160-block arena of the sample maps' building pieces
 // (ground, outer walls, pillars, cover walls, stairs and ramps), the same for
-// a given seed, a small uniform random helper on the game's generator, spots
-// on its open floor to stand humans on, the frame count of the command line,
-// and the median and 99th percentile that the benchmarks report.
+// a given seed, a world on it, a small uniform random helper on the game's
+// generator, spots on its open floor to stand humans on, the frame count of
+// the command line, and the median and 99th percentile that the benchmarks
+// report.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/map/block_collision.h"
 #include "engine/map/block_data.h"
 #include "engine/util/game_random.h"
+#include "engine/world.h"
 #include "tools/sample_data/map_kit.h"
 #include "tools/sample_data/map_points.h"
 
@@ -61,6 +63,15 @@ inline std::unique_ptr<BlockMap> MakeBenchArena(BenchRng& rng) {
     rng.random.Seed(160);
     BuildBenchArena(*map, rng);
     return map;
+}
+
+// A world on the arena with its generator seeded with 1; the benchmark gives
+// it its profile and hooks.
+inline std::unique_ptr<World> MakeBenchWorld(BlockMap& map) {
+    auto world = std::make_unique<World>();
+    world->blocks = &map;
+    world->random.Seed(1);
+    return world;
 }
 
 // A spot on open floor (a face that looks up, with room above it) within

@@ -122,10 +122,8 @@ int main(int argc, char** argv) {
     BenchRng rng;
     const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 
-    auto world = std::make_unique<World>();
+    const std::unique_ptr<World> world = MakeBenchWorld(*map);
     world->profile = OfflineWorldProfile();
-    world->blocks = map.get();
-    world->random.Seed(1);
     OfflineState game;
     OfflineWorldHooks hooks(*world, game);
     world->hooks = &hooks;

@@ -92,9 +92,7 @@ int main(int argc, char** argv) {
     BenchRng rng;
     const std::unique_ptr<BlockMap> map = MakeBenchArena(rng);
 
-    auto world = std::make_unique<World>();
-    world->blocks = map.get();
-    world->random.Seed(1);
+    const std::unique_ptr<World> world = MakeBenchWorld(*map);
     LoopbackWorldHooks loopback(*world);
     world->hooks = &loopback;
     ShellState shell;

@@ -16,19 +16,16 @@ int32_t TruncateToInt32(double value) {
     return static_cast<int32_t>(value);
 }
 
-double Length(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 float SideLength(const Vector3& a, const Vector3& b) {
-    return static_cast<float>(Length(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y,
-                                     static_cast<double>(a.z) - b.z));
+    return static_cast<float>(VectorLength(static_cast<double>(a.x) - b.x,
+                                           static_cast<double>(a.y) - b.y,
+                                           static_cast<double>(a.z) - b.z));
 }
 
 }  // namespace
 
 void Normalize(Vector3& v) {
-    double length = Length(v.x, v.y, v.z);
+    double length = VectorLength(v.x, v.y, v.z);
     if (length == 0.0) return;
     v.x = static_cast<float>(v.x / length);
     v.y = static_cast<float>(v.y / length);
@@ -121,4 +118,8 @@ int IsNonDegenerateTriangle(const Vector3& p, const Vector3& q, const Vector3& r
         return 1;
     }
     return std::fabs(longest - others) < 0.0001f ? 0 : 1;
+}
+
+double VectorLength(double x, double y, double z) {
+    return std::sqrt(x * x + y * y + z * z);
 }

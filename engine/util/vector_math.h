@@ -11,6 +11,8 @@
 
 // Leaves a vector of length exactly 0 unchanged.
 void Normalize(Vector3& v);
+// The length of (x, y, z), the components taken in double.
+double VectorLength(double x, double y, double z);
 // Radians between two unit vectors; a dot product pushed past ±1 by rounding
 // gives 0 or π.
 double AngleBetween(const Vector3& a, const Vector3& b);

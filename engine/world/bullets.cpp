@@ -70,10 +70,6 @@ int Trunc(float factor, int value) {
     return static_cast<int>(static_cast<double>(factor) * value);
 }
 
-double Distance(double dx, double dy, double dz) {
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // A velocity of a * d + (0, lift, 0).
 struct Motion {
     float a;
@@ -234,8 +230,8 @@ void BulletFrame::HitArticles() {
         const ArticleSpec* kind = ArticleSpecOf(world_, a.kind);
         if (kind == nullptr) continue;
         const double reach = kind->sizeCm * static_cast<double>(0.013f);
-        if (Distance(static_cast<double>(a.x) - b_.x, static_cast<double>(a.y) - b_.y,
-                     static_cast<double>(a.z) - b_.z) > reach)
+        if (VectorLength(static_cast<double>(a.x) - b_.x, static_cast<double>(a.y) - b_.y,
+                         static_cast<double>(a.z) - b_.z) > reach)
             continue;
         const Vector3 at = Position();
         Puff(at, 0.1f, 10, 160, {-0.12f, 0.01f}, 0.01f, -12, 255, TexSmoke);
@@ -328,8 +324,8 @@ void BulletFrame::Run() {
         const bool focusless = viewed == nullptr && world_.profile.rules.flyByNeedsFocus;
         if (!focusless && (viewed == nullptr || b_.team != viewed->team)) {
             const Camera& c = world_.camera;
-            if (Distance(static_cast<double>(c.x) - b_.x, static_cast<double>(c.y) - b_.y,
-                         static_cast<double>(c.z) - b_.z) < FlyByDistance)
+            if (VectorLength(static_cast<double>(c.x) - b_.x, static_cast<double>(c.y) - b_.y,
+                             static_cast<double>(c.z) - b_.z) < FlyByDistance)
                 PlayWorldSound(world_, shell_, b_.x, b_.y, b_.z, SoundHyu, 80);
         }
     }

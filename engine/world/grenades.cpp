@@ -41,10 +41,6 @@ constexpr BlastPoint BlastPoints[2] = {
     {1.8f, 14.0f, 0.016f},
 };
 
-double Length(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 // A cloud drawn with three numbers for its offset, one for its roll, one for
 // its size and three for its drift, in that order.
 struct Cloud {
@@ -130,8 +126,8 @@ void StrikeHuman(World& world, const Grenade& g, Human& h) {
     for (const BlastPoint& point : BlastPoints) {
         const Vector3 p{h.x, h.y + point.height, h.z};
         const double distance =
-            Length(static_cast<double>(blast.x) - p.x, static_cast<double>(blast.y) - p.y,
-                   static_cast<double>(blast.z) - p.z);
+            VectorLength(static_cast<double>(blast.x) - p.x, static_cast<double>(blast.y) - p.y,
+                         static_cast<double>(blast.z) - p.z);
         if (!(distance < BlastRadius)) continue;
         if (SegmentHitsBlock(*world.blocks, blast, p) != 0) continue;
         const double inside = BlastRadius - distance;
@@ -180,8 +176,8 @@ void StrikeArticles(World& world, const ShellState& shell, const Grenade& g) {
         if (a.hp <= 0 || kind == nullptr) continue;
         const Vector3 at{a.x, a.y, a.z};
         const double distance =
-            Length(static_cast<double>(blast.x) - at.x, static_cast<double>(blast.y) - at.y,
-                   static_cast<double>(blast.z) - at.z);
+            VectorLength(static_cast<double>(blast.x) - at.x, static_cast<double>(blast.y) - at.y,
+                         static_cast<double>(blast.z) - at.z);
         if (!(distance < BlastRadius)) continue;
         if (SegmentHitsBlock(*world.blocks, blast, at) != 0) continue;
         EffectSpec s{};
@@ -208,7 +204,7 @@ void StrikeArticles(World& world, const ShellState& shell, const Grenade& g) {
 // when it meets it head-on.
 void Bounce(World& world, const ShellState& shell, Grenade& g, const Vector3& old, int face) {
     Vector3 v{g.vx, g.vy, g.vz};
-    if (Length(v.x, v.y, v.z) > BounceSoundSpeed)
+    if (VectorLength(v.x, v.y, v.z) > BounceSoundSpeed)
         PlayWorldSound(world, shell, g.x, g.y, g.z, SoundCco, 85);
     g.x = old.x;
     g.y = old.y;

@@ -57,10 +57,6 @@ const MotionCase& MotionOf(uint16_t controls) {
     return Standing;
 }
 
-double Length3(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 const Vector3& FaceNormal(const BlockMap& map, int globalFace) {
     return map.faceNormal[globalFace / BlockFaceCount][globalFace % BlockFaceCount];
 }
@@ -142,7 +138,7 @@ bool CollideStep(World& world, int i, float x0, float y0, float z0) {
     Human& h = world.humans[i];
     BlockMap& map = *world.blocks;
     const Vector3 move{h.x - x0, h.y - y0, h.z - z0};
-    const double length = Length3(move.x, move.y, move.z);
+    const double length = VectorLength(move.x, move.y, move.z);
     if (!(length > 0.0 || h.vy != 0.0f)) return false;
     Vector3 d = move;
     Normalize(d);
@@ -290,7 +286,7 @@ void CheckMoveStep(World& world, int i, float x0, float y0, float z0, HeadCheck 
     const double dz = static_cast<double>(h.z) - z0;
     const double sx = 2.0 * h.vx, sz = 2.0 * h.vz;
     const double allowed = std::sqrt(sx * sx + sz * sz) + 0.1f;
-    if (Length3(dx, dy, dz) > 1.2f || std::sqrt(dx * dx + dz * dz) > allowed) {
+    if (VectorLength(dx, dy, dz) > 1.2f || std::sqrt(dx * dx + dz * dz) > allowed) {
         h.x = x0;
         h.y = y0;
         h.z = z0;
