@@ -22,12 +22,7 @@ echo "== opening, mission list, end"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" KESTRANE_MESSAGEBOX=stderr \
   ./offline 2>"$work/stderr" &
 pid=$!
-find_window offline
-geometry=$(xdotool getwindowgeometry "$wid")
-echo "$geometry"
-grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "offline did not keep running"
+check_main_window offline
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
 # The opening gives way to the mission list with a demo behind it.

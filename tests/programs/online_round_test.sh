@@ -41,19 +41,23 @@ port=$(free_dialog_port)
 [ -n "$port" ] || fail "no free port"
 echo "port $port"
 
+# Starts ./online as $1 (its output in $1.out and $1.err) with the dialog
+# preset $2; sets `pid`.
+start_online() {  # name preset
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" KESTRANE_MESSAGEBOX=stderr \
+    KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="$2" ./online >"$1.out" 2>"$1.err" &
+  pid=$!
+}
+
 # Each wait is for a line of a process that must go on running: a program
 # that ended is reported at once; the 60 s bound only catches a hang (a loaded
 # machine can take many seconds to start a program and compile its shaders).
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/server.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=server;public=0;port=$port;maxplayers=4" \
-  ./online >server.out 2>server.err &
-server_pid=$!
+start_online server "role=server;public=0;port=$port;maxplayers=4"
+server_pid=$pid
 wait_line server.out '^log: start server!$' 600 "$server_pid" || fail "the server did not start"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/client.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
-  ./online >client.out 2>client.err &
-client_pid=$!
+start_online client "role=client;address=127.0.0.1;port=$port"
+client_pid=$pid
 wait_line client.out '^log: connected!$' 600 "$client_pid" || fail "the client did not connect"
 wait_line server.out ' join$' 600 "$server_pid" || fail "the server's log shows no join"
 wait_line client.out '^log: max players:4 / time limit:' 600 "$client_pid" || fail "the client got no greeting"
@@ -63,10 +67,8 @@ kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
 kill -0 "$client_pid" 2>/dev/null || fail "the client ended"
 echo "$joined"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/second.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
-  ./online >second.out 2>second.err &
-second_pid=$!
+start_online second "role=client;address=127.0.0.1;port=$port"
+second_pid=$pid
 wait_line server.out '^log: START - ' 600 "$server_pid" || fail "the server started no round"
 wait_line client.out '^log: START - ' 600 "$client_pid" || fail "the first client entered no round"
 wait_line second.out '^log: START - ' 600 "$second_pid" || fail "the second client entered no round"

@@ -15,13 +15,7 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
     KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
   pid=$!
-  find_window online
-  geometry=$(xdotool getwindowgeometry "$wid")
-  echo "$geometry"
-  grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
-
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "online did not keep running"
+  check_main_window online
 
   # Focused as a user would, and the key sent to the window itself, so that
   # other tests' windows on the same display cannot take it. Held across a

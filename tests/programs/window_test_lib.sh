@@ -1,8 +1,8 @@
 # Shared set-up of the window tests, sourced after `run_dir` and `title` are
 # set: a copy of the run folder as the working folder (removed at the end,
 # with the program `pid` stopped), `fail`, a windowed config.dat, the waits of
-# program_lib.sh, `find_window` and `shows_box`; the program runs on an X
-# server of its own.
+# program_lib.sh, `find_window`, `check_main_window` and `shows_box`; the
+# program runs on an X server of its own.
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/program_lib.sh"
 work=$(mktemp -d)
@@ -39,6 +39,18 @@ find_window() {
     echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null || true)"
   done
   fail "no window titled '$title'"
+}
+
+# The window of process $pid (the program $1), found (`wid`), with a 640 x
+# 480 client area, and the program still running a second later.
+check_main_window() {  # program
+  local geometry
+  find_window "$1"
+  geometry=$(xdotool getwindowgeometry "$wid")
+  echo "$geometry"
+  grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "$1 did not keep running"
 }
 
 # Runs the program (the command that follows, the program last, its message

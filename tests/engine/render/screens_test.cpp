@@ -14,29 +14,21 @@
 #include "engine/world/humans.h"
 #include "tests/engine/drawn_screen.h"
 #include "tests/engine/recorded_tables.h"
-#include "tests/engine/world_fixture.h"
+#include "tests/engine/screen_fixture.h"
 
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 // Every mesh slot holds one triangle, so that mesh draws show up.
-struct ScreensTest : ::testing::Test, WorldFixture, RecordedMeshes {
-    PlayerTable players;
-    FloatingTexts floating;
+struct ScreensTest : ::testing::Test, ScreenWorldFixture, RecordedMeshes {
     RecordingScreenLog log;
     int cursorX = 0, cursorY = 0;
 
     ScreensTest() {
         MakeTextures({TexFont, TexTitle, TexScope, TexSky});
-        SetBoxes(*map, {Floor});
-        config.brightness = 0;
-        config.crosshairChange = 0;
         config.blood = 1;
-        shell.savedListScroll = 255;
-        shell.screenFrames = 255;
         shell.speedRatio = 1.0f;
-        ClearFloatingTexts(floating);
     }
 
     DrawnScreen Draw() {

@@ -14,7 +14,7 @@
 #include "offline/screens/offline_hud.h"
 #include "tests/engine/drawn_screen.h"
 #include "tests/engine/recorded_tables.h"
-#include "tests/engine/world_fixture.h"
+#include "tests/engine/screen_fixture.h"
 
 namespace {
 
@@ -32,10 +32,8 @@ struct AddonNames : OfflineFrameHooks {
     const char* AddonTitle() override { return "THE ADDON"; }
 };
 
-struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
+struct OfflineScreensTest : ::testing::Test, ScreenWorldFixture, RecordedTextures {
     MeshTable meshes;
-    PlayerTable players;
-    FloatingTexts floating;
     SystemFonts fonts;
     OfflineState game;
     std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
@@ -43,13 +41,7 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
 
     OfflineScreensTest() {
         MakeTextures({TexFont, TexTitle, TexBriefing1, TexBriefing2});
-        SetBoxes(*map, {Floor});
-        config.brightness = 0;
-        config.crosshairChange = 0;
-        shell.savedListScroll = 255;
-        shell.screenFrames = 255;
         shell.fps = 33;
-        ClearFloatingTexts(floating);
     }
 
     DrawnScreen Draw() {
