@@ -4,6 +4,8 @@
 // screen context reads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/player_records.h"
 #include "engine/render/floating_text.h"
 #include "tests/engine/world_fixture.h"
@@ -19,5 +21,18 @@ struct ScreenWorldFixture : WorldFixture {
         shell.savedListScroll = 255;
         shell.screenFrames = 255;
         ClearFloatingTexts(floating);
+    }
+
+    // The game screen with human 0 spawned holding an MP5 in slot 1 (an M92F
+    // in slot 0), the camera at its eyes looking along +z.
+    void PlayingWithAnMp5() {
+        shell.screenState = ScreenStatePlaying;
+        shell.view = ViewState{};
+        ASSERT_EQ(Spawn(0, 0, 0), 0);
+        Human& h = H(0);
+        h.weapon[0] = WeaponM92f;
+        h.weapon[1] = WeaponMp5;
+        h.slot = 1;
+        world->camera = Camera{0.0f, 1.9f, 0.0f, 0.0f, 0.0f, 0.0f};
     }
 };

@@ -51,14 +51,9 @@ struct ScreensTest : ::testing::Test, ScreenWorldFixture, RecordedMeshes {
     // A client playing with its own human in slot 0 holding an MP5 (30/60)
     // in slot 1, the camera at its eyes looking along +z.
     void Playing() {
-        shell.screenState = ScreenStatePlaying;
         shell.netRole = NetRoleClient;
-        shell.view = ViewState{};
-        ASSERT_EQ(Spawn(0, 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(PlayingWithAnMp5());
         Human& h = H(0);
-        h.weapon[0] = WeaponM92f;
-        h.weapon[1] = WeaponMp5;
-        h.slot = 1;
         h.loaded[1] = 30;
         h.reserve[1] = 60;
         h.hp = 100;
@@ -67,7 +62,6 @@ struct ScreensTest : ::testing::Test, ScreenWorldFixture, RecordedMeshes {
         h.ownerPlayer = 0;
         players.ownPlayerSlot = 0;
         players.records[0].human = 0;
-        world->camera = Camera{0.0f, 1.9f, 0.0f, 0.0f, 0.0f, 0.0f};
     }
 };
 

@@ -63,16 +63,9 @@ struct OfflineScreensTest : ::testing::Test, ScreenWorldFixture, RecordedTexture
 
     // The player's human in slot 0 with an MP5 in hand, looking along +z.
     void Playing(int hp) {
-        shell.screenState = ScreenStatePlaying;
-        shell.view = ViewState{};
-        ASSERT_EQ(Spawn(0, 0, 0), 0);
-        Human& h = H(0);
-        h.weapon[0] = WeaponM92f;
-        h.weapon[1] = WeaponMp5;
-        h.slot = 1;
-        h.hp = static_cast<int16_t>(hp);
+        ASSERT_NO_FATAL_FAILURE(PlayingWithAnMp5());
+        H(0).hp = static_cast<int16_t>(hp);
         game.playerHuman = 0;
-        world->camera = Camera{0.0f, 1.9f, 0.0f, 0.0f, 0.0f, 0.0f};
     }
 };
 
