@@ -177,6 +177,24 @@ class NetGameTest : public ::testing::Test, protected ScratchFiles {
         })) << name;
         return c;
     }
+    // A raw client in the server's slot `slot` that has sent its join
+    // request as `name` and been taken in, and is then the test's to drive;
+    // null, with the failure recorded, when it did not get that far.
+    std::unique_ptr<NetTransport> JoinRaw(const char* name, int slot) {
+        auto raw = nettest::ConnectClient(*server->transport, port, slot);
+        if (!raw) return nullptr;
+        JoinRequestMessage join;
+        std::snprintf(join.version, sizeof join.version, "1.8");
+        std::snprintf(join.name, sizeof join.name, "%s", name);
+        MsgFrame f;
+        EncodeJoinRequest(join, f);
+        NetSend(*raw, f.payload, f.length, f.type, 0);
+        if (!RunUntil([&] { return server->players.records[slot].joined == 1; })) {
+            ADD_FAILURE() << name << " did not join";
+            return nullptr;
+        }
+        return raw;
+    }
     void StartRoundOnServer() {
         server->shell.mapIndex = 0;
         StartRound(*server->net);

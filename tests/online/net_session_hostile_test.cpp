@@ -21,15 +21,8 @@ std::vector<uint8_t> Bytes(const MsgFrame& f) {
 TEST_F(NetGameTest, HostileClientMessagesAreDroppedOrRefused) {
     StartServer(4);
     Peer& alice = Join("alice");
-    auto raw = nettest::ConnectClient(*server->transport, port, 1);
+    auto raw = JoinRaw("raw", 1);
     ASSERT_TRUE(raw);
-    JoinRequestMessage join;
-    std::snprintf(join.version, sizeof join.version, "1.8");
-    std::snprintf(join.name, sizeof join.name, "raw");
-    MsgFrame f;
-    EncodeJoinRequest(join, f);
-    SendRaw(*raw, f.type, Bytes(f));
-    ASSERT_TRUE(RunUntil([&] { return server->players.records[1].joined == 1; }));
     StartRoundOnServer();
     const int aliceHuman = alice.OwnHuman();
     const int rawHuman = server->players.records[1].human;
@@ -39,6 +32,7 @@ TEST_F(NetGameTest, HostileClientMessagesAreDroppedOrRefused) {
     const uint32_t droppedBefore = server->net->drops[1].Malformed();
 
     // Rejected by the catalogue.
+    MsgFrame f;
     BulletShotMessage shot;
     shot.shooter = static_cast<int8_t>(rawHuman);
     shot.life = 40;

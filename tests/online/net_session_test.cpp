@@ -340,15 +340,8 @@ TEST_F(NetGameTest, AutomaticKickThenBanFromTheSameAddress) {
 TEST_F(NetGameTest, AClientThatAnswersNoPingsTimesOut) {
     StartServer(4);
     Peer& alice = Join("alice");
-    auto silent = nettest::ConnectClient(*server->transport, port, 1);
+    auto silent = JoinRaw("silent", 1);
     ASSERT_TRUE(silent);
-    JoinRequestMessage join;
-    std::snprintf(join.version, sizeof join.version, "1.8");
-    std::snprintf(join.name, sizeof join.name, "silent");
-    MsgFrame f;
-    EncodeJoinRequest(join, f);
-    NetSend(*silent, f.payload, f.length, f.type, 0);
-    ASSERT_TRUE(RunUntil([&] { return server->players.records[1].joined == 1; }));
     ASSERT_TRUE(RunUntil([&] { return alice.Logged("silent quit (timeout)"); }));
     EXPECT_TRUE(server->Logged("silent quit (timeout)"));
     EXPECT_EQ(server->players.records[1].joined, 0);

@@ -3,8 +3,9 @@
 # network namespace (loopback up), so that our lobby service can listen on
 # port 80 of 127.0.0.1 and the game can use fixed ports without meeting
 # anything of the machine's; works in a copy of the run folder; and offers
-# the helpers that drive the dialog with xdotool. Screenshots go to
-# test_artifacts/ beside the run folder.
+# the helpers that drive the dialog with xdotool (dialog_lib.sh and its own)
+# and the waits of program_lib.sh. Screenshots go to test_artifacts/ beside
+# the run folder.
 #
 # The X server starts outside the namespace: inside it the server's abstract
 # socket names are free, so it would take display 0 (or any other server's
@@ -12,6 +13,8 @@
 # through the socket file.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../x_server.sh"
+source "$here/program_lib.sh"
+source "$here/dialog_lib.sh"
 if [ -z "${KESTRANE_TEST_NETNS:-}" ]; then
   start_x_server 1024x768x24
   unshare -n env KESTRANE_TEST_NETNS=1 bash "$0" "$@" &
@@ -74,16 +77,6 @@ stop_lobby() {
   wait "$lobby_pid" 2>/dev/null || true
 }
 
-# Waits up to $3 tenths of a second (default 600: a program's start on a
-# loaded machine) for a line matching $2 in $1.
-wait_line() {
-  for _ in $(seq "${3:-600}"); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts ./online as `name` ($1) with the environment assignments that
 # follow; sets `pid`.
 start_online() {
@@ -94,25 +87,10 @@ start_online() {
   pids+=("$pid")
 }
 
-# The dialog window of process $1, once it is drawn (at most a minute: a
-# program's start on a loaded machine); sets `wid`.
+# The network dialog of process $1, once it is drawn, with the keyboard
+# focus; sets `wid`.
 find_dialog() {
-  wid=""
-  for _ in $(seq 600); do
-    wid=$(xdotool search --all --pid "$1" --name 'KSTN ONLINE' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$1" 2>/dev/null || fail "online ended before its dialog opened"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no network dialog"
-  [ "$(xdotool getwindowname "$wid")" = "$dialog_caption" ] || fail "caption '$(xdotool getwindowname "$wid")'"
-  local colours=0
-  for _ in $(seq 300); do
-    colours=$(import -window "$wid" -format '%k' info: 2>/dev/null || echo 0)
-    [ "${colours:-0}" -gt 20 ] && break
-    sleep 0.1
-  done
-  [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
+  find_dialog_window "$1" 'KSTN ONLINE' "$dialog_caption" online
   focus_window "$wid"
 }
 
@@ -130,32 +108,8 @@ focus_window() {
   fail "window $1 never got the keyboard focus"
 }
 
-# Hash of a rectangle of the dialog (pixels, window coordinates).
-region() {
-  import -window "$wid" -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-
-# Waits (at most 10 s) until a rectangle no longer shows $1.
-wait_change() {
-  local before=$1
-  shift
-  for _ in $(seq 100); do
-    [ "$(region "$@")" != "$before" ] && return 0
-    sleep 0.1
-  done
-  fail "the dialog did not change at $1,$2"
-}
-
 click() {
   xdotool mousemove --window "$wid" "$1" "$2" click 1
-}
-
-# Clicks at $1,$2 and waits until the rectangle $3..$6 changes.
-click_and_wait() {
-  local before
-  before=$(region "$3" "$4" "$5" "$6")
-  click "$1" "$2"
-  wait_change "$before" "$3" "$4" "$5" "$6"
 }
 
 # Replaces the text of the edit box at $1,$2 (its rectangle $3..$6) with $7.
@@ -168,18 +122,6 @@ type_into() {
   xdotool type --delay 40 "$7"
   wait_change "$before" "$3" "$4" "$5" "$6"
   sleep 0.3
-}
-
-# Waits up to $2 tenths of a second for process $1 to end; sets `status`.
-wait_end() {
-  for _ in $(seq "$2"); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      set +e; wait "$1"; status=$?; set -e
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # Ends the main window of process $1 with Escape (held until it ends, at

@@ -45,14 +45,7 @@ player_died() { [ "$(grep -c 'dying (player)' stdout)" -gt "$1" ]; }
 KESTRANE_STATE_STDOUT=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
   KESTRANE_MESSAGEBOX=stderr ./offline >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "offline ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Raidfall'"
+find_window offline
 timeout 10 xdotool windowfocus --sync "$wid" || true
 
 # The opening gives way to the list; the training yard is its first row

@@ -22,12 +22,7 @@ echo "== opening, mission list, end"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" KESTRANE_MESSAGEBOX=stderr \
   ./offline 2>"$work/stderr" &
 pid=$!
-find_window offline
-geometry=$(xdotool getwindowgeometry "$wid")
-echo "$geometry"
-grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "offline did not keep running"
+check_main_window offline
 
 timeout 10 xdotool windowfocus --sync "$wid" || true
 # The opening gives way to the mission list with a demo behind it.
@@ -44,32 +39,20 @@ if grep -q '|' "$work/stderr"; then fail "a message box was shown"; fi
 
 echo "== without the opening's point data"
 mv data/map10/op.pd1 data/map10/op.pd1.away
-KESTRANE_MESSAGEBOX=stderr SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without the opening's point data"
-pid=""
-grep -qx 'error|point data open failed' "$work/stderr" || fail "no 'point data open failed' box"
+shows_box "without the opening's point data" 'point data open failed' \
+  env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./offline
 mv data/map10/op.pd1.away data/map10/op.pd1
 
 echo "== without the sound library"
 mv libsndlite.so libsndlite.so.away
-KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without its sound library"
-pid=""
+shows_box "without its sound library" 'dll load failed' ./offline
 [ "$status" -eq 1 ] || fail "exit status $status without the sound library, not 1"
-grep -qx 'error|dll load failed' "$work/stderr" || fail "no 'dll load failed' box"
 mv libsndlite.so.away libsndlite.so
 
 echo "== without config.dat"
 rm config.dat
-KESTRANE_MESSAGEBOX=stderr ./offline 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "offline did not end without config.dat"
-pid=""
+shows_box "without config.dat" 'config data open failed' ./offline
 [ "$status" -eq 1 ] || fail "exit status $status without config.dat, not 1"
-grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
 
 echo "PASS"

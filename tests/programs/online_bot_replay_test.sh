@@ -13,6 +13,7 @@
 # then "replay end", and the program stays up.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program_lib.sh"
 
 run_dir=$1
 work=$(mktemp -d)
@@ -51,34 +52,9 @@ make_folder server "" 'auto\nrec\n'
 make_folder alice alice 'bot\n'
 make_folder bob bob 'bot\n'
 
-# The dialog's port field holds four digits: a free one of those.
-port=$(python3 - <<'PY'
-import random, socket
-for _ in range(200):
-    p = random.randint(2000, 9999)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", p))
-    except OSError:
-        continue
-    finally:
-        s.close()
-    print(p)
-    break
-PY
-)
+port=$(free_dialog_port)
 [ -n "$port" ] || fail "no free port"
 echo "port $port"
-
-# Waits up to $3 tenths of a second (default 600: a program's start on a
-# loaded machine) for a line matching $2 in $1.
-wait_line() {
-  for _ in $(seq "${3:-600}"); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Starts `online` in folder $1 with the dialog preset $2 (empty: none) and
 # extra arguments; the log goes to $1/online.out.
@@ -127,12 +103,8 @@ press_until() {
 
 start server "role=server;public=0;port=$port;maxplayers=4;timelimit=150"
 server_pid=$last_pid
-for _ in $(seq 600); do
-  grep -q '^log: start server!$' "$work/server/online.out" && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q '^log: start server!$' "$work/server/online.out" || fail "the server did not start"
+wait_line "$work/server/online.out" '^log: start server!$' 600 "$server_pid" ||
+  fail "the server did not start"
 server_win=$(window_of "$server_pid")
 press_until "$server_win" F5 "$work/server/online.out" '^log: auto off$' ||
   fail "the server's F5 did not turn the automatic start off"
@@ -219,12 +191,7 @@ replay_pid=$last_pid
 out="$work/server/online.out"
 # A loaded machine takes many seconds to start a program: the wait ends as
 # soon as the program does.
-for _ in $(seq 600); do
-  grep -q '^log: replay start$' "$out" && break
-  kill -0 "$replay_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q '^log: replay start$' "$out"; then
+if ! wait_line "$out" '^log: replay start$' 600 "$replay_pid"; then
   # Where a playback that never starts stands, for the report.
   if kill -0 "$replay_pid" 2>/dev/null && command -v gdb >/dev/null; then
     timeout 30 gdb -p "$replay_pid" -batch -ex 'thread apply all bt' 2>&1 | sed 's/^/replay stack: /' >&2 || true

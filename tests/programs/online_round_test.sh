@@ -7,6 +7,7 @@
 # round by itself, and both clients load its map and learn their teams.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program_lib.sh"
 
 run_dir=$1
 work=$(mktemp -d)
@@ -36,67 +37,45 @@ cd "$work"
 # Windowed: byte 19 of config.dat is fullScreen.
 printf '\000' | dd of=config.dat bs=1 seek=19 conv=notrunc status=none
 
-# The dialog's port field holds four digits: a free one of those.
-port=$(python3 - <<'PY'
-import random, socket
-for _ in range(200):
-    p = random.randint(2000, 9999)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", p))
-    except OSError:
-        continue
-    finally:
-        s.close()
-    print(p)
-    break
-PY
-)
+port=$(free_dialog_port)
 [ -n "$port" ] || fail "no free port"
 echo "port $port"
 
-# Waits for a line matching $2 in file $1 while process $3 runs: a program
-# that ended is reported at once; the 60 s bound only catches a hang (a loaded
-# machine can take many seconds to start a program and compile its shaders).
-wait_line() {
-  for _ in $(seq 600); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    kill -0 "$3" 2>/dev/null || { grep -q -- "$2" "$1" 2>/dev/null && return 0; echo "process $3 ended" >&2; return 1; }
-    sleep 0.1
-  done
-  return 1
+# Starts ./online as $1 (its output in $1.out and $1.err) with the dialog
+# preset $2; sets `pid`.
+start_online() {  # name preset
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" KESTRANE_MESSAGEBOX=stderr \
+    KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="$2" ./online >"$1.out" 2>"$1.err" &
+  pid=$!
 }
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/server.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=server;public=0;port=$port;maxplayers=4" \
-  ./online >server.out 2>server.err &
-server_pid=$!
-wait_line server.out '^log: start server!$' "$server_pid" || fail "the server did not start"
+# Each wait is for a line of a process that must go on running: a program
+# that ended is reported at once; the 60 s bound only catches a hang (a loaded
+# machine can take many seconds to start a program and compile its shaders).
+start_online server "role=server;public=0;port=$port;maxplayers=4"
+server_pid=$pid
+wait_line server.out '^log: start server!$' 600 "$server_pid" || fail "the server did not start"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/client.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
-  ./online >client.out 2>client.err &
-client_pid=$!
-wait_line client.out '^log: connected!$' "$client_pid" || fail "the client did not connect"
-wait_line server.out ' join$' "$server_pid" || fail "the server's log shows no join"
-wait_line client.out '^log: max players:4 / time limit:' "$client_pid" || fail "the client got no greeting"
+start_online client "role=client;address=127.0.0.1;port=$port"
+client_pid=$pid
+wait_line client.out '^log: connected!$' 600 "$client_pid" || fail "the client did not connect"
+wait_line server.out ' join$' 600 "$server_pid" || fail "the server's log shows no join"
+wait_line client.out '^log: max players:4 / time limit:' 600 "$client_pid" || fail "the client got no greeting"
 joined=$(grep ' join$' server.out | head -n 1)
 grep -qx -- "$joined" client.out || fail "the client's log lacks '$joined'"
 kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
 kill -0 "$client_pid" 2>/dev/null || fail "the client ended"
 echo "$joined"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/second.raw" KESTRANE_MESSAGEBOX=stderr \
-  KESTRANE_LOG_STDOUT=1 KESTRANE_NETDIALOG="role=client;address=127.0.0.1;port=$port" \
-  ./online >second.out 2>second.err &
-second_pid=$!
-wait_line server.out '^log: START - ' "$server_pid" || fail "the server started no round"
-wait_line client.out '^log: START - ' "$client_pid" || fail "the first client entered no round"
-wait_line second.out '^log: START - ' "$second_pid" || fail "the second client entered no round"
+start_online second "role=client;address=127.0.0.1;port=$port"
+second_pid=$pid
+wait_line server.out '^log: START - ' 600 "$server_pid" || fail "the server started no round"
+wait_line client.out '^log: START - ' 600 "$client_pid" || fail "the first client entered no round"
+wait_line second.out '^log: START - ' 600 "$second_pid" || fail "the second client entered no round"
 start=$(grep '^log: START - ' server.out | head -n 1)
 grep -qx -- "$start" client.out || fail "the first client's round is not '$start'"
-wait_line client.out '^log: you are \(RED\|BLUE\) team$' "$client_pid" || fail "client.out names no team"
-wait_line second.out '^log: you are \(RED\|BLUE\) team$' "$second_pid" || fail "second.out names no team"
+wait_line client.out '^log: you are \(RED\|BLUE\) team$' 600 "$client_pid" || fail "client.out names no team"
+wait_line second.out '^log: you are \(RED\|BLUE\) team$' 600 "$second_pid" || fail "second.out names no team"
 teams=$(cat client.out second.out | grep -c '^log: you are \(RED\|BLUE\) team$')
 [ "$(grep -h '^log: you are' client.out second.out | sort -u | wc -l)" -eq 2 ] ||
   fail "both clients are on one team ($teams lines)"

@@ -15,26 +15,7 @@ for preset in "role=server;public=0;port=0" "role=client;address=127.0.0.1;port=
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
     KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="$preset" ./online 2>"$work/stderr" &
   pid=$!
-  wid=""
-  for _ in $(seq 300); do
-    wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "online ended before its window opened"
-    sleep 0.1
-  done
-  if [ -z "$wid" ]; then
-    # What the X server holds instead, for the log.
-    for w in $(xdotool search --name . 2>/dev/null | head -n 20); do
-      echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null || true)"
-    done
-    fail "no window titled 'Kestrane online test'"
-  fi
-  geometry=$(xdotool getwindowgeometry "$wid")
-  echo "$geometry"
-  grep -q 'Geometry: 640x480' <<<"$geometry" || fail "client area is not 640x480"
-
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "online did not keep running"
+  check_main_window online
 
   # Focused as a user would, and the key sent to the window itself, so that
   # other tests' windows on the same display cannot take it. Held across a
@@ -57,22 +38,16 @@ done
 
 echo "== without the sound library"
 mv libsndlite.so libsndlite.so.away
-KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="role=server;public=0;port=0" ./online 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "online did not end without its sound library"
-pid=""
+shows_box "without its sound library" 'dll load failed' \
+  env KESTRANE_NETDIALOG="role=server;public=0;port=0" ./online
 [ "$status" -eq 1 ] || fail "exit status $status without the sound library, not 1"
-grep -qx 'error|dll load failed' "$work/stderr" || fail "no 'dll load failed' box"
 mv libsndlite.so.away libsndlite.so
 
 echo "== without config.dat"
 rm config.dat
-KESTRANE_MESSAGEBOX=stderr KESTRANE_NETDIALOG="role=server;public=0" ./online 2>"$work/stderr" &
-pid=$!
-wait_end "$pid" 100 || fail "online did not end without config.dat"
-pid=""
+shows_box "without config.dat" 'config data open failed' \
+  env KESTRANE_NETDIALOG="role=server;public=0" ./online
 [ "$status" -eq 1 ] || fail "exit status $status without config.dat, not 1"
-grep -qx 'error|config data open failed' "$work/stderr" || fail "no 'config data open failed' box"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "more than the box was printed"
 if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window was opened"; fi
 

@@ -9,46 +9,14 @@
 # That picture is kept in build/test_artifacts/sandbox_fire.png; the test's
 # folder is kept and named when the test fails.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
-sandbox="$run_dir/../tools/sandbox"
 artifacts="$run_dir/../test_artifacts"
-title='^Kestrane sandbox$'
-work=$(mktemp -d)
-pid=""
-wid=""
-passed=0
-cleanup() {
-  xdotool mouseup 1 2>/dev/null || true
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
-  stop_x_server
-}
-trap cleanup EXIT
-start_x_server
-fail() {
-  echo "FAIL: $*" >&2
-  for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sandbox_test_lib.sh"
+release_input() { xdotool mouseup 1 2>/dev/null || true; }
 
-[ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-cp -r "$run_dir"/. "$work"/
-cd "$work"
-if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
-
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  "$sandbox" 1 --target --report >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && grep -q 'target at' "$work/stdout" && break
-  kill -0 "$pid" 2>/dev/null || fail "the sandbox ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Kestrane sandbox'"
-grep -q 'target at' "$work/stdout" || fail "the sandbox placed no target"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+open_sandbox 'target at' target 1 --target --report
 
 # Bytes of the mixed output that are not silence (the disk driver writes the
 # device's samples as they are mixed, silence included).
@@ -58,8 +26,7 @@ loud_bytes() {
 }
 
 # The own human lands (the sandbox counts its frames with --report).
-for _ in $(seq 600); do grep -q 'sandbox: frame 30$' stdout && break; sleep 0.1; done
-grep -q 'sandbox: frame 30$' stdout || fail "the sandbox ran no 30 frames"
+wait_line stdout 'sandbox: frame 30$' 600 "$pid" || fail "the sandbox ran no 30 frames"
 before=$(loud_bytes)
 echo "sound before firing: $before loud bytes of $(stat -c %s audio.raw 2>/dev/null || echo 0)"
 

@@ -6,30 +6,11 @@
 # the output of every map stays in the test's folder, which is kept and named
 # when the test fails.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
-sandbox="$run_dir/../tools/sandbox"
 # The folders of the map table's rows, in row order.
 maps="1 3 5 9 2 14 10 15 12 13 7d 4d 16"
-work=$(mktemp -d)
-pids=""
-passed=0
-cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null || true; done
-  if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "output kept in $work" >&2; fi
-  stop_x_server
-}
-trap cleanup EXIT
-start_x_server
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-[ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-cp -r "$run_dir"/. "$work"/
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/sandbox_test_lib.sh"
 export KESTRANE_MESSAGEBOX=stderr
 
 run_map() {  # map

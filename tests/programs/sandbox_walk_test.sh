@@ -6,59 +6,19 @@
 # pictures stay in the test's folder, which is kept and named when the test
 # fails.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
 
 run_dir=$1
-sandbox="$run_dir/../tools/sandbox"
-title='^Kestrane sandbox$'
-work=$(mktemp -d)
-pid=""
-wid=""
 held=""
-passed=0
-cleanup() {
+source "$(dirname "${BASH_SOURCE[0]}")/sandbox_test_lib.sh"
+release_input() {
   for key in $held; do xdotool keyup "$key" 2>/dev/null || true; done
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  if [ "$passed" -eq 1 ]; then rm -rf "$work"; else echo "pictures and output kept in $work" >&2; fi
-  stop_x_server
-}
-trap cleanup EXIT
-start_x_server
-fail() {
-  echo "FAIL: $*" >&2
-  for f in stdout stderr; do [ -f "$work/$f" ] && sed "s/^/$f: /" "$work/$f" >&2; done
-  exit 1
 }
 
-[ -x "$sandbox" ] || fail "no sandbox at $sandbox"
-cp -r "$run_dir"/. "$work"/
-cd "$work"
-if xdotool search --name "$title" >/dev/null 2>&1; then fail "a window of that title exists already"; fi
-
-"$sandbox" 1 --report >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-for _ in $(seq 200); do
-  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && grep -q 'own human at' "$work/stdout" && break
-  kill -0 "$pid" 2>/dev/null || fail "the sandbox ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Kestrane sandbox'"
-grep -q 'own human at' "$work/stdout" || fail "the sandbox placed no human"
+open_sandbox 'own human at' human 1 --report
 
 # Keys go to the window itself and are held for a number of the sandbox's
 # frames (it reports them with --report): the frame reads key states, not key
 # events, and a loaded machine runs fewer frames in the same time.
-# Waits up to 60 s (a liveness bound) for a line of the sandbox's output.
-wait_line() {  # pattern
-  local _n
-  for _n in $(seq 600); do
-    grep -q "$1" stdout && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 press() {  # key
   timeout 10 xdotool windowfocus --sync "$wid" || true
   held="$held $1"
@@ -71,7 +31,7 @@ release() {  # key
 }
 hold_frames() {  # key frames (a multiple of 10)
   press "$1"
-  wait_line "key $1 held $2 frames" || fail "$1 was not held for $2 frames"
+  wait_line stdout "key $1 held $2 frames" 600 "$pid" || fail "$1 was not held for $2 frames"
   release "$1"
 }
 # F11 writes sandbox_<n>.png; held until it is there.
@@ -83,7 +43,7 @@ shot() {  # n
   import -window root "root_$1.png" || true
 }
 
-wait_line 'sandbox: frame 30$' || fail "the sandbox ran no 30 frames"  # the human lands
+wait_line stdout 'sandbox: frame 30$' 600 "$pid" || fail "the sandbox ran no 30 frames"  # the human lands
 shot 1
 hold_frames w 50
 hold_frames d 20

@@ -7,6 +7,7 @@
 #   settings_test.sh <run folder>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../x_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/dialog_lib.sh"
 
 run=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -34,21 +35,6 @@ fail() {
   exit 1
 }
 
-# Hash of a rectangle of the window (pixels, window coordinates).
-region() {
-  import -window "$wid" -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-
-# Waits (at most 10 s) until a rectangle no longer shows what it showed.
-wait_change() {
-  local before=$1 x=$2 y=$3 w=$4 h=$5
-  for _ in $(seq 100); do
-    [ "$(region "$x" "$y" "$w" "$h")" != "$before" ] && return 0
-    sleep 0.1
-  done
-  fail "the dialog did not change at $x,$y"
-}
-
 # Waits (at most 10 s) until a rectangle shows the same twice in a row.
 wait_stable() {
   local last now
@@ -62,34 +48,10 @@ wait_stable() {
   fail "the dialog kept changing at $1,$2"
 }
 
-# Clicks at window coordinates and waits until the rectangle around changes.
-click_and_wait() {
-  local x=$1 y=$2 rx=$3 ry=$4 rw=$5 rh=$6
-  local before
-  before=$(region "$rx" "$ry" "$rw" "$rh")
-  xdotool mousemove --window "$wid" "$x" "$y" click 1
-  wait_change "$before" "$rx" "$ry" "$rw" "$rh"
-}
-
 start_settings() {
   ./settings >>settings.log 2>&1 &
   pid=$!
-  wid=""
-  for _ in $(seq 600); do
-    wid=$(xdotool search --all --pid "$pid" --name 'KSTN' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "settings ended at start"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no settings window"
-  [ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption '$(xdotool getwindowname "$wid")'"
-  # Drawn once the window holds more than the plain face colour.
-  for _ in $(seq 100); do
-    colours=$(import -window "$wid" -format '%k' info: 2>/dev/null || echo 0)
-    [ "${colours:-0}" -gt 20 ] && break
-    sleep 0.1
-  done
-  [ "${colours:-0}" -gt 20 ] || fail "the dialog was not drawn"
+  find_dialog_window "$pid" 'KSTN' "$caption" settings
   timeout 10 xdotool windowfocus --sync "$wid" || true
 }
 

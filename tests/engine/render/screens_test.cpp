@@ -14,29 +14,21 @@
 #include "engine/world/humans.h"
 #include "tests/engine/drawn_screen.h"
 #include "tests/engine/recorded_tables.h"
-#include "tests/engine/world_fixture.h"
+#include "tests/engine/screen_fixture.h"
 
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 // Every mesh slot holds one triangle, so that mesh draws show up.
-struct ScreensTest : ::testing::Test, WorldFixture, RecordedMeshes {
-    PlayerTable players;
-    FloatingTexts floating;
+struct ScreensTest : ::testing::Test, ScreenWorldFixture, RecordedMeshes {
     RecordingScreenLog log;
     int cursorX = 0, cursorY = 0;
 
     ScreensTest() {
         MakeTextures({TexFont, TexTitle, TexScope, TexSky});
-        SetBoxes(*map, {Floor});
-        config.brightness = 0;
-        config.crosshairChange = 0;
         config.blood = 1;
-        shell.savedListScroll = 255;
-        shell.screenFrames = 255;
         shell.speedRatio = 1.0f;
-        ClearFloatingTexts(floating);
     }
 
     DrawnScreen Draw() {
@@ -59,14 +51,9 @@ struct ScreensTest : ::testing::Test, WorldFixture, RecordedMeshes {
     // A client playing with its own human in slot 0 holding an MP5 (30/60)
     // in slot 1, the camera at its eyes looking along +z.
     void Playing() {
-        shell.screenState = ScreenStatePlaying;
         shell.netRole = NetRoleClient;
-        shell.view = ViewState{};
-        ASSERT_EQ(Spawn(0, 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(PlayingWithAnMp5());
         Human& h = H(0);
-        h.weapon[0] = WeaponM92f;
-        h.weapon[1] = WeaponMp5;
-        h.slot = 1;
         h.loaded[1] = 30;
         h.reserve[1] = 60;
         h.hp = 100;
@@ -75,7 +62,6 @@ struct ScreensTest : ::testing::Test, WorldFixture, RecordedMeshes {
         h.ownerPlayer = 0;
         players.ownPlayerSlot = 0;
         players.records[0].human = 0;
-        world->camera = Camera{0.0f, 1.9f, 0.0f, 0.0f, 0.0f, 0.0f};
     }
 };
 

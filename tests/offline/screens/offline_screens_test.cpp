@@ -14,7 +14,7 @@
 #include "offline/screens/offline_hud.h"
 #include "tests/engine/drawn_screen.h"
 #include "tests/engine/recorded_tables.h"
-#include "tests/engine/world_fixture.h"
+#include "tests/engine/screen_fixture.h"
 
 namespace {
 
@@ -32,10 +32,8 @@ struct AddonNames : OfflineFrameHooks {
     const char* AddonTitle() override { return "THE ADDON"; }
 };
 
-struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
+struct OfflineScreensTest : ::testing::Test, ScreenWorldFixture, RecordedTextures {
     MeshTable meshes;
-    PlayerTable players;
-    FloatingTexts floating;
     SystemFonts fonts;
     OfflineState game;
     std::unique_ptr<MissionData> mission = std::make_unique<MissionData>();
@@ -43,13 +41,7 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
 
     OfflineScreensTest() {
         MakeTextures({TexFont, TexTitle, TexBriefing1, TexBriefing2});
-        SetBoxes(*map, {Floor});
-        config.brightness = 0;
-        config.crosshairChange = 0;
-        shell.savedListScroll = 255;
-        shell.screenFrames = 255;
         shell.fps = 33;
-        ClearFloatingTexts(floating);
     }
 
     DrawnScreen Draw() {
@@ -71,16 +63,9 @@ struct OfflineScreensTest : ::testing::Test, WorldFixture, RecordedTextures {
 
     // The player's human in slot 0 with an MP5 in hand, looking along +z.
     void Playing(int hp) {
-        shell.screenState = ScreenStatePlaying;
-        shell.view = ViewState{};
-        ASSERT_EQ(Spawn(0, 0, 0), 0);
-        Human& h = H(0);
-        h.weapon[0] = WeaponM92f;
-        h.weapon[1] = WeaponMp5;
-        h.slot = 1;
-        h.hp = static_cast<int16_t>(hp);
+        ASSERT_NO_FATAL_FAILURE(PlayingWithAnMp5());
+        H(0).hp = static_cast<int16_t>(hp);
         game.playerHuman = 0;
-        world->camera = Camera{0.0f, 1.9f, 0.0f, 0.0f, 0.0f, 0.0f};
     }
 };
 
