@@ -11,7 +11,7 @@ set -euo pipefail
 run=$(cd "$1" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/netdialog_lib.sh"
 
-start_lobby --message 'Welcome to the test lobby' --wait 3
+start_lobby --message 'Welcome to the test lobby' --wait 5
 
 # 1. A public server on 27016 named a&b registers as "a b (E/10)".
 start_online server KESTRANE_NETDIALOG='role=server;port=27016;public=1;name=a&b'
@@ -27,17 +27,21 @@ find_dialog "$client_pid"
 list_before=$(region $server_list)
 status_before=$(region $status_text)
 click 100 140
+# The button is dimmed for the fetch, then its caption counts the lobby's
+# wait down (4, 3, ... 1) and comes back: its pictures are taken from the
+# click on until four different ones have been seen, so a slow machine only
+# takes fewer of each.
+declare -A captions=()
+for _ in $(seq 300); do
+  captions[$(region $list_button)]=1
+  [ "${#captions[@]}" -ge 4 ] && break
+  sleep 0.1
+done
+[ "${#captions[@]}" -ge 4 ] || fail "the caption did not count down (${#captions[@]} pictures)"
 wait_change "$list_before" $server_list
 wait_change "$status_before" $status_text
 wait_line lobby.log '^list 1$' || fail "the lobby saw no list request"
 screenshot lobby_dialog_list
-# The caption counts 2, 1, 0 and comes back: at least three pictures.
-declare -A captions=()
-for _ in $(seq 50); do
-  captions[$(region $list_button)]=1
-  sleep 0.1
-done
-[ "${#captions[@]}" -ge 3 ] || fail "the caption did not count down (${#captions[@]} pictures)"
 [ "$(cat list.dat)" = '127.0.0.1&27016&a b (E/10)' ] || fail "list.dat: $(cat list.dat)"
 
 # 3. The row fills ADDRESS and PORT; START joins the listed server.
