@@ -29,7 +29,7 @@ find_dialog_window() {  # pid name caption program
 
 # Hash of a rectangle of the dialog (pixels, window coordinates).
 region() {  # x y w h
-  import -window "$wid" -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+  timeout 10 import -window "$wid" -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
 # Waits (at most 10 s) until a rectangle no longer shows $1.

@@ -100,8 +100,8 @@ find_dialog() {
 # event, and when the focus does arrive the window's toolkit trues up its
 # keyboard from the server's real key state, dropping a Ctrl it was sent.
 focus_window() {
-  for _ in $(seq 100); do
-    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
+  for _ in $(seq 30); do
+    timeout 1 xdotool windowfocus --sync "$1" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
     sleep 0.1
   done
@@ -147,7 +147,7 @@ escape_main_window() {
 lobby_list() {
   exec 5<>/dev/tcp/127.0.0.1/80
   printf 'GET /~tallowby/kstnolt/slsv.cgi HTTP/1.0\r\n\r\n' >&5
-  cat <&5
+  timeout 10 cat <&5 || true
   exec 5<&-
 }
 
