@@ -15,6 +15,7 @@
 namespace {
 
 using nettest::Frame;
+using nettest::JoinPeer;
 using nettest::MakeTransport;
 using nettest::Pattern;
 using nettest::RawPeer;
@@ -39,8 +40,7 @@ TEST(NetFraming, FramesSplitAnywhereArriveWholeAndInOrder) {
     auto t = MakeTransport();
     uint16_t port = StartServer(*t, 4);
     RawPeer peer;
-    ASSERT_TRUE(peer.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, peer, 0));
 
     const Split splits[] = {
         {"after the first length byte", {1}, false},
@@ -97,8 +97,7 @@ TEST(NetFraming, AFullIncomingQueuePausesReadingUntilTheGameMakesRoom) {
     auto t = MakeTransport();
     uint16_t port = StartServer(*t, 2);
     RawPeer peer;
-    ASSERT_TRUE(peer.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, peer, 0));
     // Three queues' worth at once: the thread stops at a full queue, and each
     // message the game takes lets it read on.
     const int frames = 3 * NetQueueCapacity;
@@ -125,8 +124,7 @@ TEST(NetFraming, QueuedMessagesReachThePeerAsFrames) {
     auto t = MakeTransport();
     uint16_t port = StartServer(*t, 2);
     RawPeer peer;
-    ASSERT_TRUE(peer.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, peer, 0));
     std::vector<uint8_t> big = Pattern(NetMaxPayload, 9);
     ASSERT_EQ(NetSend(*t, nullptr, 0, MsgPong, 0), 1);
     for (int i = 0; i < 5; ++i)
@@ -141,10 +139,8 @@ TEST(NetFraming, AnOversizeFrameClosesOnlyThatServerSlot) {
     auto t = MakeTransport();
     uint16_t port = StartServer(*t, 4);
     RawPeer bad, good;
-    ASSERT_TRUE(bad.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
-    ASSERT_TRUE(good.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 1, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, bad, 0));
+    ASSERT_TRUE(JoinPeer(*t, port, good, 1));
 
     ASSERT_TRUE(bad.Send({0x01, 0x08, 5}));  // 2049 bytes announced
     EXPECT_TRUE(SlotBecomes(*t, 0, SlotClosing));
@@ -262,8 +258,7 @@ TEST(NetPeers, AClosedOrHalfSentPeerFreesItsSlotForTheNext) {
     for (const auto& bytes : partial) {
         SCOPED_TRACE(bytes.size());
         RawPeer peer;
-        ASSERT_TRUE(peer.Connect(port));
-        ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+        ASSERT_TRUE(JoinPeer(*t, port, peer, 0));
         if (!bytes.empty()) {
             ASSERT_TRUE(peer.Send(bytes));
         }
@@ -278,8 +273,7 @@ TEST(NetPeers, AClosedOrHalfSentPeerFreesItsSlotForTheNext) {
     }
     // The slot is as good as new for the next peer.
     RawPeer next;
-    ASSERT_TRUE(next.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, next, 0));
     ASSERT_TRUE(next.Send(Frame(7, {})));
     Received r;
     ASSERT_TRUE(ReceiveOne(*t, 0, r));
@@ -290,14 +284,12 @@ TEST(NetPeers, GarbageNeverCrashesTheServerAndOthersCarryOn) {
     auto t = MakeTransport();
     uint16_t port = StartServer(*t, 4);
     RawPeer good;
-    ASSERT_TRUE(good.Connect(port));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, good, 0));
     uint32_t seed = 12345;
     int oversizeCloses = 0;
     for (int round = 0; round < 20; ++round) {
         RawPeer noisy;
-        ASSERT_TRUE(noisy.Connect(port));
-        ASSERT_TRUE(SlotBecomes(*t, 1, SlotConnected));
+        ASSERT_TRUE(JoinPeer(*t, port, noisy, 1));
         std::vector<uint8_t> junk(4000);
         for (uint8_t& b : junk) {
             seed = seed * 1103515245u + 12345u;
@@ -380,8 +372,7 @@ TEST(NetFullQueue, APeerThatNeverReadsFillsItsQueueAndIsClosed) {
     t->sendWaitLimitMs = 100;
     uint16_t port = StartServer(*t, 4);
     RawPeer sleeper;
-    ASSERT_TRUE(sleeper.Connect(port, 4096));
-    ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+    ASSERT_TRUE(JoinPeer(*t, port, sleeper, 0, 4096));
 
     ASSERT_TRUE(nettest::FillUntilRefused(*t, 0));
     EXPECT_EQ(NetOutgoingCount(*t, 0), NetQueueCapacity);
@@ -449,8 +440,7 @@ TEST(NetShutdown, ARestartedServerBindsTheSamePortAtOnce) {
     uint16_t port = StartServer(*t, 2);
     {
         RawPeer peer;
-        ASSERT_TRUE(peer.Connect(port));
-        ASSERT_TRUE(SlotBecomes(*t, 0, SlotConnected));
+        ASSERT_TRUE(JoinPeer(*t, port, peer, 0));
         ASSERT_EQ(NetSend(*t, nullptr, 0, 3, 0), 1);
         EXPECT_EQ(peer.Read(3).size(), 3u);
         // The server closes first, so its side lingers in TIME_WAIT.

@@ -161,6 +161,13 @@ inline bool SlotBecomes(NetTransport& t, int slot, SlotState state, int limitMs 
     return WaitUntil([&] { return t.slots[slot].state.load() == state; }, limitMs);
 }
 
+// Connects `peer` to the server on `port` and waits until the server shows it
+// connected in `slot`.
+inline bool JoinPeer(NetTransport& t, uint16_t port, RawPeer& peer, int slot,
+                     int receiveBuffer = 0) {
+    return peer.Connect(port, receiveBuffer) && SlotBecomes(t, slot, SlotConnected);
+}
+
 // A client transport connected to `server`, which gives it `slot`; null when
 // that did not happen within the deadline.
 inline std::unique_ptr<NetTransport> ConnectClient(NetTransport& server, uint16_t port, int slot,
