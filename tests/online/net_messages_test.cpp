@@ -890,6 +890,7 @@ TEST(MessageCatalogue, ActionRecordsKeepEveryFieldThroughTheirMessages) {
 
     const GrenadeThrow grenade{1, 2, 3, 0.1f, 0.2f, 0.8f, 100, 1, 5, 0xCAFEu};
     const GrenadeThrow t = ToRecord(ToMessage(grenade));
+    EXPECT_EQ(std::memcmp(&t.x, &grenade.x, 5 * sizeof(float)), 0);
     EXPECT_EQ(t.speed, 0.8f);
     EXPECT_EQ(t.fuse, 100);
     EXPECT_EQ(t.active, 1);
@@ -898,6 +899,7 @@ TEST(MessageCatalogue, ActionRecordsKeepEveryFieldThroughTheirMessages) {
 
     const WeaponDrop drop{1, 2, 3, 0.5f, 9, 12, 34, 1.25f, 0.15f, 0.05f, 0xBEEFu};
     const WeaponDrop d = ToRecord(ToMessage(drop));
+    EXPECT_EQ(std::memcmp(&d.x, &drop.x, 3 * sizeof(float)), 0);
     EXPECT_EQ(d.yaw, 0.5f);
     EXPECT_EQ(d.weapon, 9);
     EXPECT_EQ(d.loaded, 12);
@@ -909,6 +911,7 @@ TEST(MessageCatalogue, ActionRecordsKeepEveryFieldThroughTheirMessages) {
 
     const ShotgunShot pellets{1, 2, 3, 0.1f, 0.2f, 32767, 4};
     const ShotgunShot p = ToRecord(ToMessage(pellets));
+    EXPECT_EQ(std::memcmp(&p.x, &pellets.x, 5 * sizeof(float)), 0);
     EXPECT_EQ(p.seed, 32767u);
     EXPECT_EQ(p.shooter, 4);
 }
