@@ -395,7 +395,10 @@ TEST_F(ReplayTest, MalformedReplayFilesEndPlaybackCleanly) {
         EXPECT_EQ(got.front(), Cat({Bytes{MsgChat}, Text("good")}));
         EXPECT_EQ(p->shell.replayState, ReplayNone);
         EXPECT_EQ(p->net->replay.buffer, nullptr);
-        EXPECT_EQ(Lines(*p).back(), "replay end");
+        const std::vector<std::string> lines = Lines(*p);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "replay file damaged");
+        EXPECT_EQ(lines.back(), "replay end");
     }
 }
 
